@@ -1,0 +1,53 @@
+// The toolkit's one context: the screen, the palette in use, what start-up
+// found out about the host, and the keyboard. Screens reach everything
+// through the Toolkit they are given; nothing lives in statics.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "colours/palette/palette.h"
+#include "platform/host_info.h"
+#include "platform/terminal.h"
+#include "toolkit/screen.h"
+
+namespace toolkit {
+
+class Toolkit {
+ public:
+  explicit Toolkit(platform::Terminal& terminal);
+
+  // Detects the host into `host` and sets up the screen (cursor hidden).
+  void InitToolkit();
+
+  // One key byte; an extended key is 0 and then its scan code. Presents the
+  // grid first. The scan code of Alt-Z (after a 0) runs the shell hook first.
+  std::uint8_t ReadKey();
+
+  // The attribute (or, for BgCharacter, the character) of a role.
+  std::uint8_t Attr(colours::ColorRole role) const { return palette[role]; }
+
+  // Restores the terminal, writes `message` to `stream` and ends the
+  // program with `code`. Every fatal end of the program goes through here.
+  [[noreturn]] void Terminate(int code, const char* message, std::FILE* stream);
+
+  platform::Terminal& terminal;
+  Screen screen;
+  colours::Palette palette = colours::DefaultColorPalette;  // palette in use
+  platform::HostInfo host;
+  // Alt-Z: the DOS shell. Unset, Alt-Z is an ordinary key.
+  std::function<void(Toolkit&)> dosShell;
+  // The program's own state, for its menu handlers.
+  void* app = nullptr;
+
+ private:
+  int lastByte_ = -1;  // none yet: counts as not 0
+};
+
+template <class T>
+T& AppState(Toolkit& tk) {
+  return *static_cast<T*>(tk.app);
+}
+
+}  // namespace toolkit
