@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <typeindex>
+#include <unordered_map>
 
 #include "colours/palette/palette.h"
 #include "platform/host_info.h"
@@ -38,16 +40,26 @@ class Toolkit {
   platform::HostInfo host;
   // Alt-Z: the DOS shell. Unset, Alt-Z is an ordinary key.
   std::function<void(Toolkit&)> dosShell;
-  // The program's own state, for its menu handlers.
-  void* app = nullptr;
+
+  // Each subsystem keeps its run-long state in a context object of its own
+  // type; the program (or a test) provides it, the subsystem's handlers
+  // fetch it: tk.Provide(schedulerState); ... tk.Get<SchedulerState>().
+  template <class T>
+  void Provide(T& context) {
+    contexts_[std::type_index(typeid(T))] = &context;
+  }
+  template <class T>
+  T& Get() {
+    return *static_cast<T*>(contexts_.at(std::type_index(typeid(T))));
+  }
+  template <class T>
+  bool Has() const {
+    return contexts_.count(std::type_index(typeid(T))) != 0;
+  }
 
  private:
   int lastByte_ = -1;  // none yet: counts as not 0
+  std::unordered_map<std::type_index, void*> contexts_;
 };
-
-template <class T>
-T& AppState(Toolkit& tk) {
-  return *static_cast<T*>(tk.app);
-}
 
 }  // namespace toolkit
