@@ -1,0 +1,62 @@
+// PickCharacter: all 256 characters in a 16 x 16 grid.
+#include <cstring>
+
+#include "colours/color_setup.h"
+#include "colours/picker_grid.h"
+#include "toolkit/keys.h"
+#include "toolkit/toolkit.h"
+
+namespace colours {
+namespace {
+
+constexpr int SampleWidth = 22;
+
+void DrawGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window) {
+  const std::uint8_t attr = tk.Attr(WindowText);
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      tk.screen.PrintXY(window.x + 3 + 2 * c, window.y + 2 + r, attr, c == 15 ? " %c " : " %c",
+                        16 * r + c);
+    }
+  }
+}
+
+// Character 0 has no glyph: its sample is an empty stretch, so that no
+// earlier sample stays behind.
+void ShowSample(toolkit::Toolkit& tk, std::uint8_t ch) {
+  tk.screen.PutHLine(tk.screen.ScreenCols - 21, tk.screen.ScreenRows, SampleWidth, 0x07,
+                     ch == 0 ? ' ' : ch);
+}
+
+}  // namespace
+
+std::uint8_t PickCharacter(toolkit::Toolkit& tk, std::uint8_t ch) {
+  toolkit::MenuHeader window;
+  window.x = 4;
+  window.y = 5;
+  window.width = 38;
+  window.height = 20;
+  window.title = " BG Character ";
+  toolkit::OpenWindow(tk, window);
+  toolkit::ShowHelpLine(tk, "Select a character. <$Enter|> to accept. <$Esc|> to cancel.");
+  DrawGrid(tk, window);
+
+  int column = ch & 0x0F;
+  int row = ch >> 4;
+  for (;;) {
+    DrawMarkers(tk, window, column, row);
+    ShowSample(tk, static_cast<std::uint8_t>(16 * row + column));
+    const std::uint8_t byte = ReadDispatchByte(tk);
+    if (MoveInGrid(tk, window, byte, column, row)) continue;
+    if (byte == toolkit::KeyEnter) {
+      tk.screen.RestoreBlock();
+      return static_cast<std::uint8_t>(16 * row + column);
+    }
+    if (byte == toolkit::KeyEsc) {
+      tk.screen.RestoreBlock();
+      return ch;
+    }
+  }
+}
+
+}  // namespace colours

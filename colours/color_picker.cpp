@@ -1,0 +1,64 @@
+// PickColor: the 16 x 16 grid of attributes, rows by background.
+#include "colours/color_setup.h"
+#include "colours/picker_grid.h"
+#include "toolkit/keys.h"
+#include "toolkit/toolkit.h"
+
+namespace colours {
+namespace {
+
+constexpr int SampleWidth = 22;
+
+void DrawGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window) {
+  for (int b = 0; b < 16; ++b) {
+    for (int f = 0; f < 16; ++f) {
+      const char* sample = f == 15 ? " \x04 " : " \x04";
+      tk.screen.PutStringXY(window.x + 3 + 2 * f, window.y + 2 + b,
+                            static_cast<std::uint8_t>(b * 16 + f), sample);
+    }
+  }
+}
+
+void ShowSample(toolkit::Toolkit& tk, int value) {
+  tk.screen.PrintXY(tk.screen.ScreenCols - 21, tk.screen.ScreenRows,
+                    static_cast<std::uint8_t>(value), "  Color sample [%03d]  ", value);
+}
+
+// The help line's bar colour: the background of "Bottom.Text" in both halves.
+void ClearSample(toolkit::Toolkit& tk) {
+  const std::uint8_t bar = static_cast<std::uint8_t>(((tk.Attr(BottomText) >> 4) & 0x0F) * 0x11);
+  tk.screen.FillBlock(tk.screen.ScreenCols - 21, tk.screen.ScreenRows, SampleWidth, 1, bar, ' ');
+}
+
+}  // namespace
+
+std::uint8_t PickColor(toolkit::Toolkit& tk, std::uint8_t foreground, std::uint8_t background) {
+  toolkit::MenuHeader window;
+  window.x = 42;
+  window.y = 4;
+  window.width = 38;
+  window.height = 20;
+  window.title = " Colors ";
+  toolkit::OpenWindow(tk, window);
+  toolkit::ShowHelpLine(tk, "Select a color. <$Enter|> to accept. <$Esc|> to cancel.");
+  DrawGrid(tk, window);
+
+  int f = foreground & 0x0F;
+  int b = background & 0x0F;
+  for (;;) {
+    DrawMarkers(tk, window, f, b);
+    ShowSample(tk, b * 16 + f);
+    const std::uint8_t byte = ReadDispatchByte(tk);
+    if (MoveInGrid(tk, window, byte, f, b)) continue;
+    if (byte == toolkit::KeyEnter || byte == toolkit::KeyEsc) {
+      ClearSample(tk);
+      tk.screen.RestoreBlock();
+      if (byte == toolkit::KeyEsc) {
+        return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
+      }
+      return static_cast<std::uint8_t>(b * 16 + f);
+    }
+  }
+}
+
+}  // namespace colours

@@ -1,0 +1,51 @@
+#include "colours/info_text.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace colours {
+
+std::string BuildDateText(const char* compilerDate) {
+  // "Mmm dd yyyy": the day is right-aligned in two places.
+  if (std::strlen(compilerDate) != 11) return compilerDate;
+  std::string text(compilerDate, 4);
+  if (compilerDate[4] != ' ') text += compilerDate[4];
+  text.append(compilerDate + 5);
+  return text;
+}
+
+std::string HostLine(const platform::HostInfo& host) {
+  char line[80];
+  const int major = host.versionMajor;
+  const int minor = host.versionMinor;
+  switch (host.kind) {
+    case platform::HostPlainDos:
+      std::snprintf(line, sizeof line, "Running under DOS version %d.%d detected.", major, minor);
+      return line;
+    case platform::HostAtBios:
+      return "AT-BIOS detected.";
+    case platform::HostDesqview:
+      std::snprintf(line, sizeof line, "Running under DESQview version %d.%d.", major, minor);
+      return line;
+    case platform::HostDoubleDos:
+      return "Running under DoubleDOS.";
+    case platform::HostTopView:
+      return "TopView detected.";
+    case platform::HostMultiLink:
+      return "MultiLink detected.";
+    case platform::HostPcMos:
+      return "PC-MOS detected.";
+    case platform::HostWindows386:
+    case platform::HostWindowsStandard:
+    case platform::HostWindowsEnhanced:
+      return "Running under MS-Windows.";
+    case platform::HostOs2:
+      std::snprintf(line, sizeof line, "Running in an OS/2 %d.%d Virtual Dos Machine.", major,
+                    minor);
+      return line;
+    default:
+      return "";
+  }
+}
+
+}  // namespace colours

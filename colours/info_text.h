@@ -1,0 +1,25 @@
+// The texts of the Information window.
+#pragma once
+
+#include <string>
+
+#include "platform/host_info.h"
+
+namespace colours {
+
+inline constexpr const char* ProductName = "VARN";
+inline constexpr const char* ProductVersion = "1.10";
+inline constexpr const char* ProductDescription = "Echomail statistics keeper";
+inline constexpr const char* SecondLine = "Reports on GEcho echomail areas, by group and period.";
+inline constexpr const char* BannerLine = "VARNCFG - the set-up program of VARN";
+inline constexpr const char* FourthLine =
+    "Freeware. Use it at your own risk; no warranty of any kind.";
+
+// "May 24 1995" from the compiler's date ("May 24 1995", or "Dec  5 2026"
+// with the day padded by a blank).
+std::string BuildDateText(const char* compilerDate);
+
+// The line about the host that start-up detected.
+std::string HostLine(const platform::HostInfo& host);
+
+}  // namespace colours

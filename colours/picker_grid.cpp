@@ -1,0 +1,53 @@
+#include "colours/picker_grid.h"
+
+#include "toolkit/keys.h"
+#include "toolkit/toolkit.h"
+
+namespace colours {
+namespace {
+
+std::uint8_t WindowBackground(toolkit::Toolkit& tk) { return tk.Attr(WindowText) >> 4; }
+
+}  // namespace
+
+std::uint8_t ReadDispatchByte(toolkit::Toolkit& tk) {
+  std::uint8_t byte = tk.ReadKey();
+  if (byte == 0) byte = tk.ReadKey();
+  return byte;
+}
+
+void DrawMarkers(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int column, int row) {
+  const std::uint8_t attr = static_cast<std::uint8_t>(WindowBackground(tk) << 4 | 0x0E);
+  tk.screen.PutCell(window.x + 4 + 2 * column, window.y + 1, attr, ColumnMarker);
+  tk.screen.PutCell(window.x + 2, window.y + 2 + row, attr, RowMarker);
+}
+
+void EraseColumnMarker(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int column) {
+  const std::uint8_t hidden = static_cast<std::uint8_t>(WindowBackground(tk) * 0x11);
+  tk.screen.PutCell(window.x + 4 + 2 * column, window.y + 1, hidden, ColumnMarker);
+}
+
+void EraseRowMarker(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int row) {
+  const std::uint8_t hidden = static_cast<std::uint8_t>(WindowBackground(tk) * 0x11);
+  tk.screen.PutCell(window.x + 2, window.y + 2 + row, hidden, RowMarker);
+}
+
+bool MoveInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t byte,
+                int& column, int& row) {
+  switch (byte) {
+    case toolkit::ScanLeft:
+    case toolkit::ScanRight:
+      EraseColumnMarker(tk, window, column);
+      column = Wrap16(column, byte == toolkit::ScanLeft ? -1 : 1);
+      return true;
+    case toolkit::ScanUp:
+    case toolkit::ScanDown:
+      EraseRowMarker(tk, window, row);
+      row = Wrap16(row, byte == toolkit::ScanUp ? -1 : 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace colours

@@ -1,0 +1,34 @@
+// What the colour and character pickers share: the key byte they dispatch
+// on, and the two markers beside their 16 x 16 grids.
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/window.h"
+
+namespace colours {
+
+inline constexpr std::uint8_t ColumnMarker = 0x19;  // down arrow, above the column
+inline constexpr std::uint8_t RowMarker = 0x1A;     // right arrow, before the row
+
+// One key as the colour screens dispatch it: the byte, or for an extended
+// key its scan code. Extended keys and characters are deliberately not told
+// apart (a capital K moves like Left, Ctrl-S resets like Alt-R).
+std::uint8_t ReadDispatchByte(toolkit::Toolkit& tk);
+
+// Steps a grid coordinate by -1 or +1, wrapping between 0 and 15.
+inline int Wrap16(int value, int step) { return (value + step + 16) & 0x0F; }
+
+// Draws the column marker over column `column` and the row marker before
+// row `row` of the grid of `window`.
+void DrawMarkers(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int column, int row);
+// Hides one marker again in the window's blank background.
+void EraseColumnMarker(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int column);
+void EraseRowMarker(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int row);
+
+// Moves (column, row) for one dispatched byte; false when the byte is not
+// a move. Erases the marker that moves away first.
+bool MoveInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t byte,
+                int& column, int& row);
+
+}  // namespace colours
