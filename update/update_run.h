@@ -1,0 +1,21 @@
+// The UPDATE program: SCHEDULE.DAT of revision 0 into revision 1, by way of
+// SCHEDULE.NEW, taking every entry's areatag width from byte 394 of VARN.CFG.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace update {
+
+struct Console {
+  std::FILE* out;
+  std::FILE* err;
+  bool terminal;  // clear the screen and colour the text
+};
+
+// Runs the conversion in `dir`; returns the exit status: 0 after a
+// conversion, 1 after any error and when the file is already revision 1.
+// On every failure SCHEDULE.DAT is left as it was and SCHEDULE.NEW removed.
+int RunUpdate(const std::string& dir, const Console& console);
+
+}  // namespace update
