@@ -17,7 +17,7 @@ inline constexpr std::uint8_t AllowPathChars = 0x80;
 
 // Edits `buffer` (at least maxLen + 1 bytes) in a field of maxLen cells at
 // (x, y). Returns 13 (Enter), 10 (Ctrl-Enter) or 27 (Esc).
-std::uint8_t GetStringXY(Toolkit& tk, int x, int y, char* buffer, int maxLen,
-                         std::uint8_t flags, std::uint8_t attr);
+std::uint8_t GetStringXY(Toolkit& tk, int x, int y, char* buffer, int maxLen, std::uint8_t flags,
+                         std::uint8_t attr);
 
 }  // namespace toolkit

@@ -6,7 +6,9 @@
 // which the keyboard calls before every key is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,11 @@ struct SavedBlock {
   std::unique_ptr<Cell[]> cells;
 };
 
+// Allocates the copy area of one saved block; null when memory is short
+// (errno tells why). Replaceable so that the failure path can be exercised.
+using BlockAllocator = std::unique_ptr<Cell[]> (*)(std::size_t count);
+std::unique_ptr<Cell[]> AllocateBlockCells(std::size_t count);
+
 class Screen {
  public:
   explicit Screen(platform::Terminal& terminal);
@@ -60,6 +67,15 @@ class Screen {
   bool SaveBlock(int x, int y, int width, int height);
   void RestoreBlock();
   int SavedBlockCount() const { return savedCount_; }
+  // Restores every saved block, newest first (the fatal paths do this).
+  void RestoreAllBlocks();
+  // Every cell a space in 07h.
+  void Clear();
+
+  BlockAllocator allocateBlock = &AllocateBlockCells;
+  // Called with errno when a copy area could not be allocated; the Toolkit
+  // sets it to end the program. SaveBlock returns false if it comes back.
+  std::function<void(int error)> onSaveBlockFailure;
 
   void GetCursorXY(int& x, int& y) const;
   void SetCursorXY(int x, int y);

@@ -19,6 +19,9 @@ namespace toolkit {
 class Toolkit {
  public:
   explicit Toolkit(platform::Terminal& terminal);
+  // The screen's failure hook points back at this object.
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
 
   // Detects the host into `host` and sets up the screen (cursor hidden).
   void InitToolkit();
@@ -33,6 +36,10 @@ class Toolkit {
   // Restores the terminal, writes `message` to `stream` and ends the
   // program with `code`. Every fatal end of the program goes through here.
   [[noreturn]] void Terminate(int code, const char* message, std::FILE* stream);
+
+  // SaveBlock could not allocate: every block restored, the screen cleared,
+  // the standard error report on stderr, exit code 1.
+  [[noreturn]] void FailSaveBlock(int error);
 
   platform::Terminal& terminal;
   Screen screen;

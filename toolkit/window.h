@@ -13,8 +13,8 @@ inline constexpr std::uint8_t MenuDraw = 1;
 inline constexpr std::uint8_t MenuSelect = 2;
 
 // MenuHandler(table, action, index, labelWidth); the engine ignores the result.
-using MenuHandler = int (*)(Toolkit& tk, MenuHeader* table, std::uint8_t action,
-                            std::uint8_t index, int labelWidth);
+using MenuHandler = int (*)(Toolkit& tk, MenuHeader* table, std::uint8_t action, std::uint8_t index,
+                            int labelWidth);
 
 // Item kinds.
 inline constexpr std::uint8_t ItemEnd = 0;

@@ -1,0 +1,25 @@
+// Reading the items of a menu table or prompt record.
+#pragma once
+
+#include <cstring>
+
+#include "toolkit/window.h"
+
+namespace toolkit {
+
+// A null text counts as empty.
+inline const char* ItemText(const MenuItem& item) { return item.text != nullptr ? item.text : ""; }
+
+inline int ItemTextLength(const MenuItem& item) {
+  return static_cast<int>(std::strlen(ItemText(item)));
+}
+
+// Items up to the one of kind ItemEnd; a table holds at most MaxMenuItems.
+inline int CountItems(const MenuHeader& table) {
+  int n = 0;
+  if (table.items == nullptr) return 0;
+  while (n < MaxMenuItems && table.items[n].kind != ItemEnd) ++n;
+  return n;
+}
+
+}  // namespace toolkit
