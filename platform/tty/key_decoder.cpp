@@ -1,0 +1,201 @@
+#include "platform/tty/key_decoder.h"
+
+#include "platform/tty/cp437.h"
+
+namespace platform::tty {
+
+namespace {
+
+constexpr char Esc = 0x1B;
+
+bool IsParameterByte(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
+bool IsIntermediateByte(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
+bool IsFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+
+// The plain form of a modified key: "ESC[1;5A" -> "ESC[A", "ESC[3;2~" ->
+// "ESC[3~", "ESC O5P" -> "ESC OP". Other sequences come back unchanged.
+std::string PlainForm(std::string_view seq) {
+  std::string out(seq.substr(0, 2));
+  std::string_view params = seq.substr(2, seq.size() - 3);
+  const char final = seq.back();
+  if (seq[1] == 'O') {
+    while (!params.empty() && params.front() >= '0' && params.front() <= '9')
+      params.remove_prefix(1);
+  } else if (auto semi = params.find(';'); semi != std::string_view::npos) {
+    params = params.substr(0, semi);
+    if (params == "1" && final != '~') params = {};
+  }
+  out.append(params);
+  out.push_back(final);
+  return out;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options)) {
+  for (const auto& [bytes, scan] : options_.terminalKeys)
+    if (bytes.size() > 1 && bytes[0] == Esc) table_.push_back({bytes, scan});
+  for (const KeySequence& k : CommonKeySequences()) table_.push_back(k);
+}
+
+void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
+  if (bytes.empty()) return;
+  if (input_.empty()) inputSince_ = nowMs;
+  input_.append(bytes);
+}
+
+int KeyDecoder::Poll(std::int64_t nowMs) {
+  const bool expired = nowMs - inputSince_ >= options_.escapeDelayMs;
+  while (keys_.empty() && !input_.empty() && DecodeOne(expired)) {
+  }
+  if (keys_.empty()) return -1;
+  const std::uint8_t key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+int KeyDecoder::TimeoutMs(std::int64_t nowMs) const {
+  if (!keys_.empty()) return 0;
+  if (input_.empty()) return -1;
+  const std::int64_t left = inputSince_ + options_.escapeDelayMs - nowMs;
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+void KeyDecoder::EmitExtended(std::uint8_t scan) {
+  keys_.push_back(0);
+  keys_.push_back(scan);
+}
+
+void KeyDecoder::Drop(std::size_t n) { input_.erase(0, n); }
+
+std::size_t KeyDecoder::SequenceLength() const {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(input_[i]); };
+  std::size_t i = 2;
+  if (input_[1] == 'O') {
+    while (i < input_.size() && IsParameterByte(at(i))) ++i;
+    if (i < input_.size()) return i + 1;  // any byte ends it
+    return 0;
+  }
+  // CSI: the Linux console's function keys are "ESC [ [ letter".
+  if (input_.size() > 2 && input_[2] == '[') return input_.size() > 3 ? 4 : 0;
+  while (i < input_.size() && IsParameterByte(at(i))) ++i;
+  while (i < input_.size() && IsIntermediateByte(at(i))) ++i;
+  if (i >= input_.size()) return 0;
+  if (!IsFinalByte(at(i))) return i;  // malformed: drop up to the odd byte
+  // An X10 mouse report carries three raw bytes after "ESC [ M".
+  if (at(i) == 'M' && i == 2) return input_.size() >= 6 ? 6 : 0;
+  return i + 1;
+}
+
+void KeyDecoder::EmitSequence(std::string_view seq) {
+  const std::string plain = PlainForm(seq);
+  for (const KeySequence& k : table_) {
+    if (k.bytes == seq || k.bytes == plain) {
+      EmitExtended(k.scanCode);
+      return;
+    }
+  }
+  // Anything else (mouse reports, focus events, answers) is dropped whole.
+}
+
+bool KeyDecoder::DecodeUtf8(bool expired) {
+  const auto lead = static_cast<unsigned char>(input_[0]);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (lead < 0xC2 || lead > 0xF4) {
+    Drop(1);  // a continuation byte or an invalid lead
+    return true;
+  }
+  char32_t u = lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= input_.size()) {
+      if (!expired) return false;
+      Drop(i);  // a character cut short never completes
+      return true;
+    }
+    const auto c = static_cast<unsigned char>(input_[i]);
+    if ((c & 0xC0) != 0x80) {
+      Drop(i);
+      return true;
+    }
+    u = (u << 6) | (c & 0x3F);
+  }
+  Drop(length);
+  const int code = Cp437FromUnicode(u);
+  if (code >= 0x80) keys_.push_back(static_cast<std::uint8_t>(code));
+  return true;
+}
+
+bool KeyDecoder::DecodeOne(bool expired) {
+  const auto b = static_cast<unsigned char>(input_[0]);
+  if (b == Esc) {
+    if (input_.size() == 1) {
+      if (!expired) return false;
+      Drop(1);
+      keys_.push_back(0x1B);
+      return true;
+    }
+    const char next = input_[1];
+    if (next == Esc) {
+      // A second ESC that starts a sequence is Alt with that key (rxvt's
+      // Alt+cursor keys): the prefix goes, the key stays.
+      if (input_.size() > 2 && (input_[2] == '[' || input_[2] == 'O')) {
+        Drop(1);
+        return true;
+      }
+      Drop(2);
+      keys_.push_back(0x1B);
+      return true;
+    }
+    if (next == '[' || next == 'O') {
+      const std::size_t length = SequenceLength();
+      if (length == 0) {
+        if (!expired) return false;
+        // Never finished: the user typed Alt-Shift-O, or Esc and then "[".
+        if (next == 'O' && input_.size() == 2) {
+          Drop(2);
+          EmitExtended(AltScanCode('O'));
+          return true;
+        }
+        Drop(1);
+        keys_.push_back(0x1B);
+        return true;
+      }
+      EmitSequence(std::string_view(input_).substr(0, length));
+      Drop(length);
+      return true;
+    }
+    if (const std::uint8_t alt = AltScanCode(static_cast<std::uint8_t>(next))) {
+      Drop(2);
+      EmitExtended(alt);
+      return true;
+    }
+    // Esc followed at once by another key: both keys.
+    Drop(1);
+    keys_.push_back(0x1B);
+    return true;
+  }
+  if (b >= 0x80) {
+    if (options_.utf8) return DecodeUtf8(expired);
+    Drop(1);
+    if (const std::uint8_t alt = AltScanCode(b & 0x7F)) {
+      EmitExtended(alt);
+    } else if (const int code = Cp437FromUnicode(b); code >= 0x80) {
+      keys_.push_back(static_cast<std::uint8_t>(code));  // Latin-1 text
+    }
+    return true;
+  }
+  Drop(1);
+  switch (b) {
+    case 0x00:  // Ctrl-Space
+    case 0x03:  // Ctrl-C never reaches the program
+      break;
+    case 0x7F:
+      keys_.push_back(0x08);
+      break;
+    default:
+      keys_.push_back(b);
+  }
+  return true;
+}
+
+}  // namespace platform::tty

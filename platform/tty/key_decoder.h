@@ -1,0 +1,60 @@
+// Turns the bytes a terminal sends into the PC's key bytes: an ordinary key
+// is its code page 437 byte, an extended key 0 followed by its scan code.
+//
+// Pure: bytes and the time they arrived go in, key bytes come out; the
+// caller reads the terminal and keeps the clock. A lone ESC is only known to
+// be the Esc key once the escape delay has passed without a following byte,
+// so the caller waits at most TimeoutMs() and then calls Poll() again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/tty/key_table.h"
+
+namespace platform::tty {
+
+struct KeyDecoderOptions {
+  bool utf8 = true;        // the terminal sends UTF-8 (else 8-bit meta is Alt)
+  int escapeDelayMs = 20;  // how long a lone ESC waits for what may follow
+  // Sequences of the terminal in use (from its terminfo), tried first.
+  std::vector<std::pair<std::string, std::uint8_t>> terminalKeys;
+};
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(KeyDecoderOptions options = {});
+
+  // Bytes read from the terminal at time `nowMs` (any monotonic clock).
+  void Feed(std::string_view bytes, std::int64_t nowMs);
+  // The next key byte, or -1 when none is ready yet at time `nowMs`.
+  int Poll(std::int64_t nowMs);
+  // Milliseconds to wait before calling Poll again when it gave -1 and no
+  // new bytes arrive: -1 means wait as long as it takes.
+  int TimeoutMs(std::int64_t nowMs) const;
+  // True while bytes of an unfinished sequence are held back.
+  bool Pending() const { return !input_.empty(); }
+
+ private:
+  // Decodes from the front of input_; returns false when it needs more bytes.
+  bool DecodeOne(bool expired);
+  // Length of a complete CSI or SS3 sequence at the front, 0 if unfinished.
+  std::size_t SequenceLength() const;
+  void EmitSequence(std::string_view seq);
+  bool DecodeUtf8(bool expired);
+  void EmitExtended(std::uint8_t scan);
+  void Drop(std::size_t n);
+
+  KeyDecoderOptions options_;
+  std::vector<KeySequence> table_;
+  std::string input_;
+  std::int64_t inputSince_ = 0;  // when the oldest held byte arrived
+  std::deque<std::uint8_t> keys_;
+};
+
+}  // namespace platform::tty

@@ -1,0 +1,203 @@
+#include "platform/tty/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::tty {
+namespace {
+
+struct Chunk {
+  std::string bytes;
+  std::int64_t atMs;
+};
+
+// Feeds the chunks at their times and polls as a reader would: after each
+// read, and whenever the decoder's timeout runs out before the next read.
+std::string Decode(KeyDecoder& d, const std::vector<Chunk>& chunks, std::int64_t endMs) {
+  std::string keys;
+  std::int64_t now = 0;
+  auto drain = [&] {
+    for (int k; (k = d.Poll(now)) >= 0;) keys.push_back(static_cast<char>(k));
+  };
+  auto waitUntil = [&](std::int64_t next) {
+    for (int t; (t = d.TimeoutMs(now)) >= 0 && now + t < next;) {
+      now += t;
+      drain();
+    }
+    now = next;
+  };
+  for (const Chunk& c : chunks) {
+    waitUntil(c.atMs);
+    d.Feed(c.bytes, now);
+    drain();
+  }
+  waitUntil(endMs);
+  drain();
+  return keys;
+}
+
+std::string Ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+struct Case {
+  const char* name;
+  std::vector<Chunk> chunks;
+  std::string keys;
+};
+
+void RunCases(const std::vector<Case>& cases, const KeyDecoderOptions& options) {
+  for (const Case& c : cases) {
+    KeyDecoder d(options);
+    EXPECT_EQ(Decode(d, c.chunks, 1000), c.keys) << c.name;
+    EXPECT_FALSE(d.Pending()) << c.name;
+  }
+}
+
+TEST(KeyDecoder, TerminalFamilies) {
+  const std::vector<Case> cases = {
+      {"xterm arrows",
+       {{"\x1b[A\x1b[B\x1b[C\x1b[D", 0}},
+       Ext(0x48) + Ext(0x50) + Ext(0x4D) + Ext(0x4B)},
+      {"xterm app arrows",
+       {{"\x1bOA\x1bOB\x1bOC\x1bOD", 0}},
+       Ext(0x48) + Ext(0x50) + Ext(0x4D) + Ext(0x4B)},
+      {"xterm home end",
+       {{"\x1b[H\x1b[F\x1bOH\x1bOF", 0}},
+       Ext(0x47) + Ext(0x4F) + Ext(0x47) + Ext(0x4F)},
+      {"tmux/linux/putty home end", {{"\x1b[1~\x1b[4~", 0}}, Ext(0x47) + Ext(0x4F)},
+      {"rxvt home end", {{"\x1b[7~\x1b[8~", 0}}, Ext(0x47) + Ext(0x4F)},
+      {"ins del pgup pgdn",
+       {{"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", 0}},
+       Ext(0x52) + Ext(0x53) + Ext(0x49) + Ext(0x51)},
+      {"xterm F1-F4",
+       {{"\x1bOP\x1bOQ\x1bOR\x1bOS", 0}},
+       Ext(0x3B) + Ext(0x3C) + Ext(0x3D) + Ext(0x3E)},
+      {"rxvt/putty F1-F4",
+       {{"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", 0}},
+       Ext(0x3B) + Ext(0x3C) + Ext(0x3D) + Ext(0x3E)},
+      {"linux F1-F5",
+       {{"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", 0}},
+       Ext(0x3B) + Ext(0x3C) + Ext(0x3D) + Ext(0x3E) + Ext(0x3F)},
+      {"F5-F10",
+       {{"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", 0}},
+       Ext(0x3F) + Ext(0x40) + Ext(0x41) + Ext(0x42) + Ext(0x43) + Ext(0x44)},
+      {"modified keys as plain",
+       {{"\x1b[1;5A\x1b[3;2~\x1bO5P\x1b[1;3H", 0}},
+       Ext(0x48) + Ext(0x53) + Ext(0x3B) + Ext(0x47)},
+      {"rxvt shift and ctrl arrows", {{"\x1b[a\x1bOd", 0}}, Ext(0x48) + Ext(0x4B)},
+      {"rxvt alt arrow", {{"\x1b\x1b[A", 0}}, Ext(0x48)},
+  };
+  RunCases(cases, {});
+}
+
+TEST(KeyDecoder, PlainAndControlKeys) {
+  const std::vector<Case> cases = {
+      {"text", {{"aZ9 ,", 0}}, "aZ9 ,"},
+      {"backspace both forms", {{"\x7f\x08", 0}}, "\x08\x08"},
+      {"enter and ctrl-j", {{"\r\n", 0}}, "\r\n"},
+      {"ctrl keys", {{"\x13\x19\x1a\x1c\x09", 0}}, "\x13\x19\x1a\x1c\x09"},
+      {"NUL and ctrl-c swallowed", {{std::string("a\0\x03z", 4), 0}}, "az"},
+  };
+  RunCases(cases, {});
+}
+
+TEST(KeyDecoder, EscapeTiming) {
+  const std::vector<Case> cases = {
+      {"lone esc after the delay", {{"\x1b", 0}}, "\x1b"},
+      {"esc esc at once", {{"\x1b\x1b", 0}}, "\x1b"},
+      {"sequence split over reads", {{"\x1b", 0}, {"[", 5}, {"2", 10}, {"1~", 15}}, Ext(0x44)},
+      {"esc then a key after the delay", {{"\x1b", 0}, {"x", 50}}, "\x1bx"},
+      {"esc then punctuation at once", {{"\x1b-", 0}}, "\x1b-"},
+      {"unfinished CSI becomes esc and text", {{"\x1b[", 0}, {"x", 500}}, "\x1b[x"},
+  };
+  RunCases(cases, {});
+}
+
+TEST(KeyDecoder, LoneEscapeWaitsForTheDelayOnly) {
+  KeyDecoderOptions options;
+  options.escapeDelayMs = 20;
+  KeyDecoder d(options);
+  d.Feed("\x1b", 100);
+  EXPECT_EQ(d.Poll(100), -1);
+  EXPECT_EQ(d.TimeoutMs(105), 15);
+  EXPECT_EQ(d.Poll(119), -1);
+  EXPECT_EQ(d.Poll(120), 0x1B);
+  EXPECT_EQ(d.TimeoutMs(120), -1);
+}
+
+TEST(KeyDecoder, AltKeys) {
+  KeyDecoder d;
+  std::string in, expected;
+  const std::string letters = "qwertyuiopasdfghjklzxcvbnm";
+  const int scans[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18,
+                       0x19, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25,
+                       0x26, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32};
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (letters[i] == 'o') {  // ESC O starts a sequence; see AltShiftO
+      in += "\x1bo";
+      expected += Ext(scans[i]);
+      continue;
+    }
+    in += std::string("\x1b") + letters[i] + "\x1b" + static_cast<char>(letters[i] - 32);
+    expected += Ext(scans[i]) + Ext(scans[i]);
+  }
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    in += std::string("\x1b") + digit;
+    expected += Ext(0x78 + (digit - '1'));
+  }
+  in +=
+      "\x1b"
+      "0";
+  expected += Ext(0x81);
+  EXPECT_EQ(Decode(d, {{in, 0}}, 1000), expected);
+}
+
+TEST(KeyDecoder, AltShiftOWhenNothingFollows) {
+  KeyDecoder d;
+  EXPECT_EQ(Decode(d, {{"\x1bO", 0}, {"x", 100}}, 1000), Ext(0x18) + "x");
+}
+
+TEST(KeyDecoder, EightBitMetaOnlyWithoutUtf8) {
+  KeyDecoderOptions latin;
+  latin.utf8 = false;
+  KeyDecoder meta(latin);
+  EXPECT_EQ(Decode(meta, {{"\xfa\xb1", 0}}, 1000), Ext(0x2C) + Ext(0x78));
+  KeyDecoder utf8;  // in UTF-8 the same bytes are no character: dropped
+  EXPECT_EQ(Decode(utf8, {{"\xfa\xb1", 0}}, 1000), "");
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+  const std::vector<Case> cases = {
+      {"SGR mouse", {{"\x1b[<0;12;5M\x1b[<0;12;5ma", 0}}, "a"},
+      {"X10 mouse", {{"\x1b[M !!b", 0}}, "b"},
+      {"focus events", {{"\x1b[I\x1b[Oc", 0}}, "c"},
+      {"unknown tilde key", {{"\x1b[99~d", 0}}, "d"},
+      {"device answer", {{"\x1b[?62;c\x1b[12;40Re", 0}}, "e"},
+      {"unknown SS3", {{"\x1bOxf", 0}}, "f"},
+      {"split mouse report", {{"\x1b[<0;1", 0}, {"2;5M", 3}, {"g", 4}}, "g"},
+  };
+  RunCases(cases, {});
+}
+
+TEST(KeyDecoder, Utf8Input) {
+  const std::vector<Case> cases = {
+      {"accented letters", {{"\xc3\xa9\xc3\x84", 0}}, "\x82\x8e"},
+      {"box drawing", {{"\xe2\x95\x94\xe2\x96\x92", 0}}, "\xc9\xb1"},
+      {"split character", {{"\xc3", 0}, {"\xbc", 3}}, "\x81"},
+      {"not in the code page", {{"\xe2\x82\xac\xf0\x9f\x98\x80h", 0}}, "h"},
+      {"stray continuation", {{"\x80\xbfi", 0}}, "i"},
+      {"character cut short", {{"\xe2\x95", 0}, {"j", 100}}, "j"},
+  };
+  RunCases(cases, {});
+}
+
+TEST(KeyDecoder, TerminalKeysComeFirst) {
+  KeyDecoderOptions options;
+  options.terminalKeys = {{"\x1b[G", 0x3B}};  // a terminal's own F1
+  KeyDecoder d(options);
+  EXPECT_EQ(Decode(d, {{"\x1b[G\x1b[A", 0}}, 1000), Ext(0x3B) + Ext(0x48));
+}
+
+}  // namespace
+}  // namespace platform::tty
