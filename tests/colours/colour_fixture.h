@@ -1,0 +1,89 @@
+// A Toolkit on a virtual terminal with a working ConfigRecord, and keys fed
+// in stages: when the queued keys run out, the next stage looks at what the
+// terminal shows and hands out the keys that follow.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "colours/color_setup.h"
+#include "platform/virtual/virtual_terminal.h"
+#include "setup/record/config_record.h"
+#include "toolkit/toolkit.h"
+
+namespace colours::testing {
+
+inline std::string Ext(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline const std::string Left = Ext(0x4B);
+inline const std::string Right = Ext(0x4D);
+inline const std::string Up = Ext(0x48);
+inline const std::string Down = Ext(0x50);
+inline const std::string AltR = Ext(0x13);
+inline const std::string Enter = "\r";
+inline const std::string Esc = "\x1b";
+
+inline std::string Times(int n, const std::string& keys) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += keys;
+  return all;
+}
+
+class ColourTest : public ::testing::Test {
+ protected:
+  explicit ColourTest(bool monochrome = false) : terminal(80, 25, monochrome), tk(terminal) {
+    tk.screen.InitScreen(tk.host);
+    if (monochrome) tk.palette = DefaultMonoPalette;
+    std::memset(&config, 0, sizeof config);
+    config.recordVersion = records::ConfigVersion;
+    std::memcpy(config.palette, DefaultColorPalette.data(), ColorRoleCount);
+    state.config = &config;
+    tk.Provide(state);
+    terminal.onExhausted = [this] { return NextStage(); };
+  }
+
+  // Keys to start with.
+  void Keys(const std::string& keys) { terminal.PushKeys(keys); }
+  // Once the keys before it are read: `check` runs, then `keys` follow.
+  void Then(std::function<void()> check, const std::string& keys) {
+    stages_.push_back({std::move(check), keys});
+  }
+
+  std::uint8_t AttrAt(int x, int y) const { return terminal.At(x, y).attr; }
+  std::uint8_t CharAt(int x, int y) const { return terminal.At(x, y).ch; }
+  std::uint8_t Role(ColorRole role) const { return tk.palette[role]; }
+
+  platform::VirtualTerminal terminal;
+  toolkit::Toolkit tk;
+  records::ConfigRecord config;
+  ColourState state;
+
+ private:
+  struct Stage {
+    std::function<void()> check;
+    std::string keys;
+  };
+
+  int NextStage() {
+    if (stages_.empty()) {
+      ADD_FAILURE() << "the screen asked for more keys than the test gives";
+      std::abort();
+    }
+    Stage stage = std::move(stages_.front());
+    stages_.pop_front();
+    stage.check();
+    if (stage.keys.empty()) {
+      ADD_FAILURE() << "a stage without keys";
+      std::abort();
+    }
+    terminal.PushKeys(stage.keys.substr(1));
+    return static_cast<std::uint8_t>(stage.keys[0]);
+  }
+
+  std::deque<Stage> stages_;
+};
+
+}  // namespace colours::testing
