@@ -1,0 +1,206 @@
+#include "toolkit/line_editor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "toolkit/keys.h"
+#include "toolkit/toolkit.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::uint8_t FillChar = 0xB0;
+constexpr const char* TooLongMessage =
+    "\nGetStringXY() called with length of actual string > MaxLen!\n";
+
+constexpr bool In(std::uint8_t k, const char* set) {
+  for (; *set != '\0'; ++set)
+    if (static_cast<std::uint8_t>(*set) == k) return true;
+  return false;
+}
+
+constexpr const char* NameChars = "!#$%&'()-./:@[\\]^_`{}~";
+constexpr const char* OtherChars = "\"*+,;<=>?[]|";
+constexpr const char* PathChars = "./:";
+
+bool Accepted(std::uint8_t k, std::uint8_t flags) {
+  if ((flags & AllowNameChars) && In(k, NameChars)) return true;
+  if ((flags & AllowPathChars) && In(k, PathChars)) return true;
+  if ((flags & AllowOtherChars) && In(k, OtherChars)) return true;
+  if ((flags & AllowUpper) && k >= 'A' && k <= 'Z') return true;
+  if ((flags & AllowLower) && k >= 'a' && k <= 'z') return true;
+  if ((flags & AllowDigits) && k >= '0' && k <= '9') return true;
+  return (flags & AllowSpace) && k == ' ';
+}
+
+// One call of GetStringXY. The field's cells always show the text followed
+// by fill characters, except that Esc leaves the edited text showing.
+class LineEditor {
+ public:
+  LineEditor(Toolkit& tk, int x, int y, char* buffer, int maxLen, std::uint8_t flags,
+             std::uint8_t attr)
+      : tk_(tk),
+        x_(x),
+        y_(y),
+        buffer_(buffer),
+        maxLen_(std::max(maxLen, 0)),
+        flags_(flags),
+        attr_(attr) {}
+
+  std::uint8_t Run() {
+    Screen& s = tk_.screen;
+    s.SetCursorKind(CursorHalfBlock);
+    const std::size_t length = strnlen(buffer_, static_cast<std::size_t>(maxLen_) + 1);
+    wasEmpty_ = length == 0;
+    replace_ = !wasEmpty_;
+    s.SetCursorXY(x_, y_);
+    if (length > static_cast<std::size_t>(maxLen_)) {
+      s.RestoreAllBlocks();
+      tk_.Terminate(2, TooLongMessage, stdout);
+    }
+    std::memset(buffer_ + length, 0, static_cast<std::size_t>(maxLen_) + 1 - length);
+    if (!wasEmpty_) start_.assign(buffer_, length);
+    pos_ = static_cast<int>(length);
+    Redraw();
+
+    for (;;) {
+      s.SetCursorXY(x_ + pos_, y_);
+      const std::uint8_t key = tk_.ReadKey();
+      if (key == 0) {
+        Extended(tk_.ReadKey());
+        continue;
+      }
+      if (Plain(key)) {
+        s.SetCursorKind(CursorHidden);
+        return key;
+      }
+    }
+  }
+
+ private:
+  int Length() const { return static_cast<int>(std::strlen(buffer_)); }
+
+  void Redraw() {
+    const int length = Length();
+    for (int i = 0; i < maxLen_; ++i)
+      tk_.screen.PutCell(x_ + i, y_, attr_,
+                         i < length ? static_cast<std::uint8_t>(buffer_[i]) : FillChar);
+  }
+
+  // True when the key ends the edit.
+  bool Plain(std::uint8_t key) {
+    if ((flags_ & AllowUpper) && !(flags_ & AllowLower) && key >= 'a' && key <= 'z')
+      key = static_cast<std::uint8_t>(key - 'a' + 'A');
+    if (Accepted(key, flags_)) {
+      Type(static_cast<char>(key));
+      return false;
+    }
+    switch (key) {
+      case KeyBackspace:
+        if (pos_ > 0) {
+          replace_ = false;
+          DeleteAt(pos_ - 1);
+          --pos_;
+        }
+        return false;
+      case KeyEnter:
+      case KeyCtrlEnter:
+        return true;
+      case KeyEsc:
+        if (!wasEmpty_) {
+          std::memset(buffer_, 0, static_cast<std::size_t>(maxLen_) + 1);
+          std::memcpy(buffer_, start_.data(), start_.size());
+        }
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void Extended(std::uint8_t scan) {
+    if (scan == ScanIns) {
+      overtype_ = !overtype_;
+      tk_.screen.SetCursorKind(overtype_ ? CursorUnderline : CursorHalfBlock);
+    }
+    if (!(flags_ & AllowCursorKeys)) return;
+    replace_ = false;
+    const int length = Length();
+    switch (scan) {
+      case ScanHome:
+      case ScanPgUp:
+        pos_ = 0;
+        break;
+      case ScanUp:
+      case ScanLeft:
+        if (pos_ > 0) --pos_;
+        break;
+      case ScanRight:
+      case ScanDown:
+        if (pos_ < length && pos_ < maxLen_ - 1) ++pos_;
+        break;
+      case ScanEnd:
+      case ScanPgDn:
+        pos_ = length;
+        break;
+      case ScanDel:
+        if (pos_ < length) DeleteAt(pos_);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Type(char k) {
+    const int length = Length();
+    if (pos_ < maxLen_ && overtype_) {
+      buffer_[pos_++] = k;  // at the end this appends; the rest is NUL already
+    } else if (pos_ < maxLen_ && length < maxLen_) {
+      if (replace_) {
+        ReplaceWith(k);
+      } else {
+        std::memmove(buffer_ + pos_ + 1, buffer_ + pos_, static_cast<std::size_t>(length - pos_));
+        buffer_[pos_++] = k;
+      }
+    } else if (pos_ == maxLen_ && replace_) {
+      ReplaceWith(k);
+    } else {
+      return;
+    }
+    Redraw();
+  }
+
+  void ReplaceWith(char k) {
+    std::memset(buffer_, 0, static_cast<std::size_t>(maxLen_) + 1);
+    buffer_[0] = k;
+    pos_ = 1;
+    replace_ = false;
+  }
+
+  void DeleteAt(int at) {
+    const int length = Length();
+    std::memmove(buffer_ + at, buffer_ + at + 1, static_cast<std::size_t>(length - at));
+    Redraw();
+  }
+
+  Toolkit& tk_;
+  const int x_, y_;
+  char* const buffer_;
+  const int maxLen_;
+  const std::uint8_t flags_, attr_;
+  bool wasEmpty_ = true;
+  bool replace_ = false;
+  bool overtype_ = false;
+  int pos_ = 0;
+  std::string start_;
+};
+
+}  // namespace
+
+std::uint8_t GetStringXY(Toolkit& tk, int x, int y, char* buffer, int maxLen, std::uint8_t flags,
+                         std::uint8_t attr) {
+  return LineEditor(tk, x, y, buffer, maxLen, flags, attr).Run();
+}
+
+}  // namespace toolkit
