@@ -85,8 +85,11 @@ int RewriteInPlace(const std::string& target, const std::vector<std::uint8_t>& b
                    const ScheduleFileOps& ops) {
   int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
-  int error = WriteAll(ops, fd, bytes);
-  if (error == 0 && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+  struct stat st;
+  int error = fstat(fd, &st) != 0 ? errno : WriteAll(ops, fd, bytes);
+  if (error == 0 && S_ISREG(st.st_mode) && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    error = errno;
+  }
   if (error != 0) {
     close(fd);
     return error;
@@ -126,14 +129,19 @@ int SaveSchedule(const ScheduleList& list, const std::string& dir, const Schedul
   if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
 
   const int count = std::clamp<int>(list.count, 0, MaxScheduleRecords);
+  const bool regular = !exists || S_ISREG(old.st_mode);
   if (count == 0) {
-    if (exists && unlink(target.c_str()) != 0) return errno;
+    // Only a regular file is deleted, never a device a link points at.
+    if (exists && regular && unlink(target.c_str()) != 0) return errno;
     return 0;
   }
 
   std::vector<std::uint8_t> bytes(1 + ScheduleRecordSize * static_cast<std::size_t>(count));
   bytes[0] = ScheduleRevision;
   std::memcpy(bytes.data() + 1, list.records, bytes.size() - 1);
+
+  // Only a regular file is replaced; a device or the like is written to.
+  if (!regular) return RewriteInPlace(target, bytes, ops);
 
   const std::string targetDir = DirectoryOf(target);
   std::string temp = targetDir + "/." + BaseNameOf(target) + ".XXXXXX";

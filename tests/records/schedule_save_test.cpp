@@ -1,0 +1,239 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "schedule/record/schedule_file.h"
+#include "tests/records/scratch_dir.h"
+
+namespace {
+
+using testing_support::Bytes;
+using testing_support::ScratchDir;
+
+records::ScheduleList ListOf(int count) {
+  records::ScheduleList list{};
+  for (int i = 0; i < records::MaxScheduleRecords; ++i) {
+    list.records[i] = records::DefaultScheduleRecord;
+    list.records[i].reportName[0] = static_cast<char>('A' + i);
+    list.records[i].lastRun.year = static_cast<std::uint16_t>(1990 + i);
+  }
+  list.count = static_cast<std::int16_t>(count);
+  list.current = 1;
+  return list;
+}
+
+Bytes Expected(const records::ScheduleList& list) {
+  Bytes bytes(1 + records::ScheduleRecordSize * list.count);
+  bytes[0] = 1;
+  std::memcpy(bytes.data() + 1, list.records, bytes.size() - 1);
+  return bytes;
+}
+
+const Bytes OldFile = {1, 'O', 'L', 'D'};
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st;
+}
+
+TEST(SaveSchedule, WritesTheRevisionByteAndEveryRecord) {
+  ScratchDir dir;
+  dir.Put("SCHEDULE.DAT", OldFile);
+  records::ScheduleList list = ListOf(3);
+  ASSERT_EQ(0, records::SaveSchedule(list, dir.path()));
+  Bytes written = dir.Get("SCHEDULE.DAT");
+  EXPECT_EQ(1u + 3 * 115, written.size());
+  EXPECT_EQ(Expected(list), written);
+  EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+}
+
+TEST(SaveSchedule, TwelveRecordsReadComeBackAsTen) {
+  ScratchDir dir;
+  Bytes twelve(1 + 12 * 115, 0x33);
+  twelve[0] = 1;
+  dir.Put("SCHEDULE.DAT", twelve);
+  records::ScheduleList list{};
+  ASSERT_EQ(records::LoadResult::Loaded, records::LoadSchedule(list, dir.path()).result);
+  ASSERT_EQ(0, records::SaveSchedule(list, dir.path()));
+  EXPECT_EQ(Bytes(twelve.begin(), twelve.begin() + 1 + 1150), dir.Get("SCHEDULE.DAT"));
+}
+
+TEST(SaveSchedule, EmptyListDeletesTheFile) {
+  ScratchDir dir;
+  dir.Put("SCHEDULE.DAT", OldFile);
+  EXPECT_EQ(0, records::SaveSchedule(ListOf(0), dir.path()));
+  EXPECT_TRUE(dir.Names().empty());
+  EXPECT_EQ(0, records::SaveSchedule(ListOf(0), dir.path()));  // nothing to delete
+}
+
+TEST(SaveSchedule, ReplacesAnExistingFileOfAnotherCase) {
+  ScratchDir dir;
+  dir.Put("schedule.dat", OldFile);
+  records::ScheduleList list = ListOf(1);
+  ASSERT_EQ(0, records::SaveSchedule(list, dir.path()));
+  EXPECT_EQ(std::vector<std::string>{"schedule.dat"}, dir.Names());
+  EXPECT_EQ(Expected(list), dir.Get("schedule.dat"));
+}
+
+TEST(SaveSchedule, NewFileGetsTheUpperCaseNameAndTheUmaskMode) {
+  ScratchDir dir;
+  mode_t mask = umask(027);
+  int result = records::SaveSchedule(ListOf(2), dir.path());
+  umask(mask);
+  ASSERT_EQ(0, result);
+  EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+  EXPECT_EQ(0640u, StatOf(dir / "SCHEDULE.DAT").st_mode & 07777);
+}
+
+TEST(SaveSchedule, KeepsModeAndOwnerOfTheOldFile) {
+  ScratchDir dir;
+  dir.Put("SCHEDULE.DAT", OldFile);
+  chmod((dir / "SCHEDULE.DAT").c_str(), 0604);
+  const bool root = testing_support::CanDropPrivileges();
+  if (root) {
+    ASSERT_EQ(0, chown((dir / "SCHEDULE.DAT").c_str(), 65534, 65534));
+  }
+  const ino_t oldInode = StatOf(dir / "SCHEDULE.DAT").st_ino;
+
+  ASSERT_EQ(0, records::SaveSchedule(ListOf(2), dir.path()));
+
+  struct stat st = StatOf(dir / "SCHEDULE.DAT");
+  EXPECT_NE(oldInode, st.st_ino) << "replaced by a new file";
+  EXPECT_EQ(0604u, st.st_mode & 07777);
+  if (root) {
+    EXPECT_EQ(65534u, st.st_uid);
+    EXPECT_EQ(65534u, st.st_gid);
+  }
+}
+
+TEST(SaveSchedule, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
+  ScratchDir dir;
+  ASSERT_EQ(0, mkdir((dir / "data").c_str(), 0755));
+  dir.Put("data/real.dat", OldFile);
+  ASSERT_EQ(0, symlink("data/real.dat", (dir / "SCHEDULE.DAT").c_str()));
+  records::ScheduleList list = ListOf(2);
+
+  ASSERT_EQ(0, records::SaveSchedule(list, dir.path()));
+
+  struct stat st;
+  ASSERT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Expected(list), dir.Get("data/real.dat"));
+  EXPECT_EQ(std::vector<std::string>{"real.dat"}, ScratchDir::Names(dir / "data"));
+}
+
+// Writes half of what it is given, then fails as a full disk does.
+ssize_t HalfThenNoSpace(void* context, int fd, const void* data, std::size_t size) {
+  auto* calls = static_cast<int*>(context);
+  if ((*calls)++ == 0) return write(fd, data, size / 2);
+  errno = ENOSPC;
+  return -1;
+}
+
+ssize_t PlainWrite(void*, int fd, const void* data, std::size_t size) {
+  return write(fd, data, size);
+}
+
+int FailingFsync(void*, int) {
+  errno = EIO;
+  return -1;
+}
+
+int PlainFsync(void*, int fd) { return fsync(fd); }
+
+struct FailureCase {
+  const char* what;
+  ssize_t (*write)(void*, int, const void*, std::size_t);
+  int (*fsync)(void*, int);
+  int error;
+};
+
+class SaveScheduleFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(SaveScheduleFailures, LeaveTheOldFileAndNoTemporaryFile) {
+  const FailureCase& c = GetParam();
+  ScratchDir dir;
+  dir.Put("SCHEDULE.DAT", OldFile);
+  int calls = 0;
+  const records::ScheduleFileOps ops = {&calls, c.write, c.fsync};
+
+  EXPECT_EQ(c.error, records::SaveSchedule(ListOf(5), dir.path(), ops));
+
+  EXPECT_EQ(OldFile, dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WritePath, SaveScheduleFailures,
+    ::testing::Values(FailureCase{"disk full half-way", HalfThenNoSpace, PlainFsync, ENOSPC},
+                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}));
+
+TEST(SaveSchedule, DeviceBehindALinkIsWrittenToNotReplaced) {
+  ScratchDir dir;
+  ASSERT_EQ(0, symlink("/dev/full", (dir / "SCHEDULE.DAT").c_str()));
+  EXPECT_EQ(ENOSPC, records::SaveSchedule(ListOf(1), dir.path()));
+  EXPECT_EQ(0, records::SaveSchedule(ListOf(0), dir.path())) << "a device is never deleted";
+  struct stat st;
+  ASSERT_EQ(0, stat("/dev/full", &st));
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+}
+
+TEST(SaveSchedule, ReadOnlyFileIsRefused) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
+  ScratchDir dir;
+  chown(dir.path().c_str(), 65534, 65534);
+  dir.Put("SCHEDULE.DAT", OldFile);
+  chown((dir / "SCHEDULE.DAT").c_str(), 65534, 65534);
+  chmod((dir / "SCHEDULE.DAT").c_str(), 0444);
+
+  EXPECT_EQ(EACCES, testing_support::RunAsNobody(
+                        [&] { return records::SaveSchedule(ListOf(2), dir.path()); }));
+  EXPECT_EQ(EACCES, testing_support::RunAsNobody(
+                        [&] { return records::SaveSchedule(ListOf(0), dir.path()); }));
+  EXPECT_EQ(OldFile, dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+}
+
+TEST(SaveSchedule, OwnerThatCannotBeKeptMeansRewritingInPlace) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
+  ScratchDir dir;
+  chown(dir.path().c_str(), 65534, 65534);
+  Bytes longer(1 + 9 * 115, 0x77);  // the rewritten file must be cut to length
+  longer[0] = 1;
+  dir.Put("SCHEDULE.DAT", longer);
+  chmod((dir / "SCHEDULE.DAT").c_str(), 0666);  // root's file, writable by all
+  const ino_t oldInode = StatOf(dir / "SCHEDULE.DAT").st_ino;
+  records::ScheduleList list = ListOf(2);
+
+  EXPECT_EQ(0,
+            testing_support::RunAsNobody([&] { return records::SaveSchedule(list, dir.path()); }));
+
+  struct stat st = StatOf(dir / "SCHEDULE.DAT");
+  EXPECT_EQ(oldInode, st.st_ino);
+  EXPECT_EQ(0u, st.st_uid);
+  EXPECT_EQ(0666u, st.st_mode & 07777);
+  EXPECT_EQ(Expected(list), dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+}
+
+TEST(SaveSchedule, DirectoryWithoutRoomForATemporaryFileMeansRewritingInPlace) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
+  ScratchDir dir;  // root's, not writable by nobody
+  dir.Put("SCHEDULE.DAT", OldFile);
+  chown((dir / "SCHEDULE.DAT").c_str(), 65534, 65534);
+  records::ScheduleList list = ListOf(3);
+
+  EXPECT_EQ(0,
+            testing_support::RunAsNobody([&] { return records::SaveSchedule(list, dir.path()); }));
+
+  EXPECT_EQ(Expected(list), dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+}
+
+}  // namespace
