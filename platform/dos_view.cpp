@@ -1,0 +1,301 @@
+#include "platform/dos_view.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/host_path.h"
+
+namespace platform {
+
+namespace {
+
+int DriveOfLetter(char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  return -1;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A root as written in the map or the working directory: lexically clean,
+// and with symbolic links resolved where it exists, so that it compares
+// with what getcwd reports.
+std::string CleanRoot(std::string_view dir) {
+  std::string clean = NormaliseAbsolute(std::string(dir));
+  char resolved[PATH_MAX];
+  if (realpath(clean.c_str(), resolved) != nullptr) return resolved;
+  return clean;
+}
+
+// The entry of `dir` that equals `name` ignoring ASCII case, the first in
+// byte order when several do; "" when none does.
+std::string MatchIgnoringCase(const std::string& dir, const std::string& name) {
+  std::string best;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return best;
+  while (const dirent* entry = readdir(d)) {
+    const char* n = entry->d_name;
+    if (strcasecmp(n, name.c_str()) == 0 && (best.empty() || std::strcmp(n, best.c_str()) < 0)) {
+      best = n;
+    }
+  }
+  closedir(d);
+  return best;
+}
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string JoinDos(const std::vector<std::string>& components) {
+  std::string out;
+  for (const std::string& c : components) {
+    if (!out.empty()) out += '\\';
+    out += UpperAscii(c);
+  }
+  return out;
+}
+
+const std::string& NoRoot() {
+  static const std::string empty;
+  return empty;
+}
+
+}  // namespace
+
+DosView::DosView(std::string_view driveMap, std::string_view workingDir) {
+  if (driveMap.empty()) driveMap = "C=/";
+  while (!driveMap.empty()) {
+    const std::size_t end = driveMap.find(';');
+    std::string_view entry = driveMap.substr(0, end);
+    driveMap = end == std::string_view::npos ? std::string_view() : driveMap.substr(end + 1);
+    if (entry.size() < 3 || entry[1] != '=') continue;
+    const int drive = DriveOfLetter(entry[0]);
+    if (drive < 0) continue;
+    std::string_view dir = entry.substr(2);
+    if (dir.front() != '/') continue;  // only absolute host directories
+    drives_[drive].root = CleanRoot(dir);
+  }
+
+  const std::string cwd = CleanRoot(workingDir.empty() ? std::string_view("/") : workingDir);
+  std::vector<std::string> below;
+  int drive = DriveOf(cwd, below);
+  if (drive < 0) {
+    // The working directory must have a DOS form: it becomes a drive itself.
+    for (int d = 2; d < DriveCount && drive < 0; ++d) {
+      if (drives_[d].root.empty()) {
+        drives_[d].root = cwd;
+        drive = d;
+      }
+    }
+  }
+  if (drive >= 0) {
+    drives_[drive].currentDir = below;
+    current_ = drive;
+  }
+}
+
+DosView DosView::FromEnvironment() {
+  const char* map = std::getenv("VARN_DRIVES");
+  char cwd[PATH_MAX];
+  const char* dir = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/";
+  return DosView(map != nullptr ? map : "", dir);
+}
+
+bool DosView::DriveExists(int drive) const {
+  if (drive < 0 || drive >= DriveCount || drives_[drive].root.empty()) return false;
+  struct stat st {};
+  return stat(drives_[drive].root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DosView::SelectDrive(int drive) {
+  if (!DriveExists(drive)) return false;
+  Drive& d = drives_[drive];
+  if (chdir(HostPathOf(drive, d.currentDir).c_str()) != 0) {
+    // Its current directory went away meanwhile: DOS would be at the root.
+    if (chdir(d.root.c_str()) != 0) return false;
+    d.currentDir.clear();
+  }
+  current_ = drive;
+  return true;
+}
+
+std::optional<std::string> DosView::GetCurrentDir(int drive) const {
+  if (!DriveExists(drive)) return std::nullopt;
+  return JoinDos(drives_[drive].currentDir);
+}
+
+std::string DosView::CurrentPath() const {
+  std::string path(1, static_cast<char>('A' + current_));
+  path += ":\\";
+  path += GetCurrentDir(current_).value_or("");
+  return path;
+}
+
+int DosView::ChangeDir(std::string_view dosPath) {
+  std::string_view rest;
+  const int drive = SplitDrive(dosPath, rest);
+  if (!DriveExists(drive)) return ENODEV;
+  std::vector<std::string> components = Resolve(drive, rest);
+  const std::string host = HostPathOf(drive, components);
+  struct stat st {};
+  if (stat(host.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (drive == current_ && chdir(host.c_str()) != 0) return errno;
+  drives_[drive].currentDir = std::move(components);
+  return 0;
+}
+
+FindResult DosView::FindFirst(std::string_view dosPath) const {
+  FindResult result;
+  const std::optional<std::string> host = ToHost(dosPath);
+  if (!host) return result;
+  struct stat st {};
+  if (stat(host->c_str(), &st) != 0) return result;
+  result.found = true;
+  result.isDirectory = S_ISDIR(st.st_mode);
+  result.hostPath = *host;
+  const std::size_t slash = host->find_last_of('/');
+  result.name = slash == std::string::npos ? *host : host->substr(slash + 1);
+  return result;
+}
+
+int DosView::MakeDir(std::string_view dosPath) const {
+  const std::optional<std::string> host = ToHost(dosPath);
+  if (!host) return ENODEV;
+  return mkdir(host->c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
+  const std::optional<std::string> host = ToHost(dosPath);
+  if (!host) return -ENODEV;
+  const int fd = open(host->c_str(), flags | O_CLOEXEC, mode);
+  return fd >= 0 ? fd : -errno;
+}
+
+std::optional<std::string> DosView::ToHost(std::string_view dosPath) const {
+  std::string_view rest;
+  const int drive = SplitDrive(dosPath, rest);
+  if (!DriveExists(drive)) return std::nullopt;
+  return HostPathOf(drive, Resolve(drive, rest));
+}
+
+std::optional<std::string> DosView::ToDos(std::string_view hostPath) const {
+  std::string absolute(hostPath);
+  if (absolute.empty() || absolute.front() != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return std::nullopt;
+    absolute = std::string(cwd) + "/" + absolute;
+  }
+  absolute = NormaliseAbsolute(absolute);
+  std::vector<std::string> below;
+  int drive = DriveOf(absolute, below);
+  if (drive < 0) {
+    // A symbolic link may lead into a drive.
+    char resolved[PATH_MAX];
+    if (realpath(absolute.c_str(), resolved) == nullptr) return std::nullopt;
+    drive = DriveOf(resolved, below);
+    if (drive < 0) return std::nullopt;
+  }
+  std::string dos(1, static_cast<char>('A' + drive));
+  dos += ":\\";
+  dos += JoinDos(below);
+  return dos;
+}
+
+const std::string& DosView::HostRoot(int drive) const {
+  if (drive < 0 || drive >= DriveCount) return NoRoot();
+  return drives_[drive].root;
+}
+
+int DosView::SplitDrive(std::string_view dosPath, std::string_view& rest) const {
+  if (dosPath.size() >= 2 && dosPath[1] == ':') {
+    rest = dosPath.substr(2);
+    return DriveOfLetter(dosPath[0]);
+  }
+  rest = dosPath;
+  return current_;
+}
+
+std::vector<std::string> DosView::Resolve(int drive, std::string_view rest) const {
+  std::vector<std::string> components;
+  if (rest.empty() || !IsSeparator(rest.front())) components = drives_[drive].currentDir;
+  bool missing = false;  // below a missing component nothing can be matched
+  while (!rest.empty()) {
+    std::size_t end = 0;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    const std::string piece(rest.substr(0, end));
+    rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+    if (piece.empty() || piece == ".") continue;
+    if (piece == "..") {
+      if (!components.empty()) components.pop_back();
+      missing = false;
+      continue;
+    }
+    if (missing) {
+      components.push_back(piece);
+      continue;
+    }
+    const std::string dir = HostPathOf(drive, components);
+    const std::string exact = (dir == "/" ? "" : dir) + "/" + piece;
+    struct stat st {};
+    if (lstat(exact.c_str(), &st) == 0) {
+      components.push_back(piece);
+      continue;
+    }
+    std::string match = MatchIgnoringCase(dir, piece);
+    missing = match.empty();
+    components.push_back(missing ? piece : match);
+  }
+  return components;
+}
+
+std::string DosView::HostPathOf(int drive, const std::vector<std::string>& components) const {
+  std::string path = drives_[drive].root;
+  if (path == "/" && !components.empty()) path.clear();
+  for (const std::string& c : components) {
+    path += '/';
+    path += c;
+  }
+  return path;
+}
+
+int DosView::DriveOf(const std::string& absolute, std::vector<std::string>& below) const {
+  int best = -1;
+  std::size_t bestLength = 0;
+  for (int d = 0; d < DriveCount; ++d) {
+    const std::string& root = drives_[d].root;
+    if (root.empty()) continue;
+    const bool inside =
+        root == "/" || absolute == root ||
+        (absolute.size() > root.size() && absolute.compare(0, root.size(), root) == 0 &&
+         absolute[root.size()] == '/');
+    if (inside && (best < 0 || root.size() > bestLength)) {
+      best = d;
+      bestLength = root.size();
+    }
+  }
+  below.clear();
+  if (best < 0) return best;
+  std::size_t pos = drives_[best].root == "/" ? 0 : bestLength;
+  while (pos < absolute.size()) {
+    while (pos < absolute.size() && absolute[pos] == '/') ++pos;
+    const std::size_t end = absolute.find('/', pos);
+    const std::size_t stop = end == std::string::npos ? absolute.size() : end;
+    if (stop > pos) below.push_back(absolute.substr(pos, stop - pos));
+    pos = stop;
+  }
+  return best;
+}
+
+}  // namespace platform
