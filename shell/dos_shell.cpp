@@ -9,6 +9,7 @@
 
 #include "shell/dos_shell_child.h"
 #include "shell/dos_shell_directory.h"
+#include "shell/exec.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit.h"
 
@@ -109,8 +110,11 @@ void DosShell(toolkit::Toolkit& tk) {
     const std::vector<std::string> environment = ChildEnvironment(state);
     if (state.runChild) {
       state.runChild(environment);
+    } else if (state.exec != nullptr) {
+      RunCommandProcessor(*state.exec, environment);
     } else {
-      RunCommandProcessor(environment);
+      ExecState exec;
+      RunCommandProcessor(exec, environment);
     }
     ReturnToDirectory(state.dosView, remembered);
     errno = 0;

@@ -17,6 +17,8 @@ class Toolkit;
 
 namespace shell {
 
+struct ExecState;
+
 // The sentence the shell shows above its prompt.
 inline constexpr const char* ReturnSentence = "Use the EXIT command to return to VARNCFG.";
 
@@ -41,7 +43,9 @@ struct ShellState {
   // processor); a POSIX shell would print "$P$G" literally, so for it the
   // sentence is written before it starts and PROMPT is left out.
   bool childReadsPrompt = false;
-  ChildRunner runChild;   // unset: the platform's command processor
+  // Command execution's run-long state; unset: a fresh one for each shell.
+  ExecState* exec = nullptr;
+  ChildRunner runChild;   // unset: ExecSwapped with the command processor
   ConsoleWriter console;  // unset: the standard output
 };
 

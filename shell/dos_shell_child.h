@@ -7,9 +7,15 @@
 
 namespace shell {
 
+struct ExecState;
+
 // Runs the command processor with `environment` as its whole environment,
 // and takes the terminal's foreground back afterwards if the child left it
 // elsewhere. The result is ExecSwapped's.
-std::uint16_t RunCommandProcessor(const std::vector<std::string>& environment);
+std::uint16_t RunCommandProcessor(ExecState& exec, const std::vector<std::string>& environment);
+
+// Makes this process's group the terminal's foreground group again when a
+// child left another group there (a shell with job control may).
+void ReclaimForeground();
 
 }  // namespace shell
