@@ -1,0 +1,35 @@
+#include "setup/dos_view_disk.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "setup/record/config_record.h"
+
+namespace setup {
+
+bool DosViewDisk::IsDirectory(const std::string& dosPath) {
+  const platform::FindResult found = view_.FindFirst(dosPath);
+  return found.found && found.isDirectory;
+}
+
+int DosViewDisk::OpenForReading(const std::string& dosPath) {
+  const int fd = view_.OpenFile(dosPath, O_RDONLY);
+  if (fd >= 0) return fd;
+  errno = -fd;
+  return -1;
+}
+
+std::string DosViewDisk::ToDos(const std::string& hostPath) {
+  return view_.ToDos(hostPath).value_or(std::string());
+}
+
+std::string StartDirectoryText(platform::DosView& view, const std::string& hostDir) {
+  std::string text = view.ToDos(hostDir).value_or(std::string());
+  if (text.empty()) return text;
+  if (text.back() != '\\') text += '\\';
+  if (text.size() > static_cast<std::size_t>(records::PathMaxLength)) return std::string();
+  return text;
+}
+
+}  // namespace setup

@@ -1,0 +1,129 @@
+#include "setup/gecho_import.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "setup/prompts.h"
+#include "toolkit/toolkit.h"
+
+namespace setup {
+namespace {
+
+constexpr std::size_t PathMaxLengthForReports = records::PathMaxLength;
+constexpr const char* NoMemoryMessage = "Can't allocate memory for GEcho setup structure..\n";
+constexpr const char* RevisionMessage = "GEcho setup revision mismatch!\n\n";
+
+// Copies a text into a fixed field, cut to leave room for its NUL.
+template <std::size_t N>
+void SetText(char (&field)[N], const std::string& text) {
+  const std::size_t n = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
+}
+
+// Cut behind the last backslash, searched from the end down to the second
+// character; a text without one stays whole.
+std::string DirectoryOf(const std::string& path) {
+  for (std::size_t i = path.size(); i > 1; --i)
+    if (path[i - 1] == '\\') return path.substr(0, i);
+  return path;
+}
+
+void ShowGeMissing(toolkit::Toolkit& tk) {
+  ShowPrompt(tk,
+             {"GE environment variable not set or invalid, can't pull data from SETUP.GE!",
+              "You can exit, and correctly SET GE=. Or continue and enter by hand."},
+             "", AnyKey, toolkit::ItemLeft);
+}
+
+}  // namespace
+
+std::uint16_t GEchoSetup::Revision() const {
+  return static_cast<std::uint16_t>(bytes[GEchoRevisionOffset] |
+                                    (bytes[GEchoRevisionOffset + 1] << 8));
+}
+
+std::string GEchoSetup::LogFile() const {
+  const char* text = reinterpret_cast<const char*>(bytes + GEchoLogFileOffset);
+  return std::string(text, strnlen(text, GEchoSetupSize - GEchoLogFileOffset));
+}
+
+bool ReadGEchoSetup(int fd, GEchoSetup& setup) {
+  std::size_t got = 0;
+  while (got < GEchoSetupSize) {
+    const ssize_t n = ::read(fd, setup.bytes + got, GEchoSetupSize - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string GEchoSetupPath(const std::string& geValue) {
+  std::string path;
+  for (char c : geValue) {
+    if (c == ' ') break;
+    path += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path + "SETUP.GE";
+}
+
+void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
+  std::unique_ptr<GEchoSetup> setup(new (std::nothrow) GEchoSetup);
+  if (!setup) {
+    tk.screen.Clear();
+    tk.Terminate(1, NoMemoryMessage, stdout);
+  }
+  const char* ge = state.getEnv ? state.getEnv("GE") : nullptr;
+  if (ge == nullptr || state.disk == nullptr) {
+    ShowGeMissing(tk);
+    return;
+  }
+  std::string value = ge;
+  // A host directory stands for its DOS form, which the record keeps.
+  if (!value.empty() && value.front() == '/') {
+    value = state.disk->ToDos(value.substr(0, value.find(' ')));
+    if (value.empty()) {
+      ShowGeMissing(tk);
+      return;
+    }
+  }
+  const std::string path = GEchoSetupPath(value);
+  const int fd = state.disk->OpenForReading(path);
+  if (fd < 0) {
+    ShowGeMissing(tk);
+    return;
+  }
+  // A SETUP.GE that cannot be read (a directory of that name) is as good as
+  // a missing one.
+  const bool read = ReadGEchoSetup(fd, *setup);
+  ::close(fd);
+  if (!read) {
+    ShowGeMissing(tk);
+    return;
+  }
+  if (setup->Revision() != GEchoSetupRevision) {
+    tk.screen.Clear();
+    tk.Terminate(1, RevisionMessage, stdout);
+  }
+
+  records::ConfigRecord& config = state.workingConfig;
+  config.recordVersion = records::ConfigVersion;
+  SetText(config.logFilePath, setup->LogFile());
+  SetText(config.gechoPath, DirectoryOf(path));
+  // A start directory the editor could not hold is left out, not cut.
+  const bool reportsFits = state.startDirectory.size() <= PathMaxLengthForReports;
+  SetText(config.reportsPath, reportsFits ? state.startDirectory : std::string());
+  config.logFileStyle = setup->LogStyle();
+  config.logFlags = records::OpenedBySetup;
+  config.importPreset = records::ImportPresetAfterImport;
+  ShowPrompt(tk, {"GEcho configuration has been succesfully imported! Please check!"}, "", AnyKey);
+}
+
+}  // namespace setup

@@ -1,0 +1,159 @@
+#include "setup/main_flow.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "setup/gecho_import.h"
+#include "setup/prompts.h"
+#include "toolkit/keys.h"
+#include "toolkit/menu.h"
+#include "toolkit/toolkit.h"
+
+namespace setup {
+namespace {
+
+// "VARN.CFG: " and the system's text for the error.
+std::string FileError(int error) {
+  return std::string(records::ConfigFileName) + ": " + std::strerror(error);
+}
+
+[[noreturn]] void FailOnFile(toolkit::Toolkit& tk, int error) {
+  tk.screen.Clear();
+  tk.Terminate(1, (FileError(error) + "\n").c_str(), stderr);
+}
+
+// The record a new VARN.CFG starts from, before the GEcho import.
+void MakeNewRecord(toolkit::Toolkit& tk, records::ConfigRecord& config) {
+  config = records::ConfigRecord{};
+  std::copy(tk.palette.begin(), tk.palette.end(), config.palette);
+  config.recordVersion = records::ConfigVersion;
+  config.logFlags = records::OpenedBySetup;
+}
+
+bool SameRecords(const records::ConfigRecord& a, const records::ConfigRecord& b) {
+  return std::memcmp(&a, &b, records::ConfigSize) == 0;
+}
+
+// The main menu until it is left and the changes are settled.
+void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, ConfigFile& file, bool newFile) {
+  for (;;) {
+    toolkit::RunMenu(tk, state.menus.mainMenu);
+    if (SameRecords(state.workingConfig, state.referenceConfig)) {
+      if (newFile) file.Remove();
+      file.Close();
+      return;
+    }
+    const std::uint8_t key = ShowPrompt(
+        tk, {"Save changes (Y/N)?"},
+        "Press '$Y|' to save changes, '$N|' to discard them, or <$Esc|> to continue.",
+        YesNoEscKeys);
+    if (IsYes(key)) {
+      const int error = file.Write(state.workingConfig);
+      if (error == 0) {
+        file.Close();
+        return;
+      }
+      // Nothing is lost: the user is back in the main menu with the changes.
+      const std::string text = FileError(error);
+      ShowPrompt(tk, {text.c_str()}, "Press a key to continue.", AnyKey);
+      continue;
+    }
+    if (IsNo(key)) {
+      if (newFile) file.Remove();
+      file.Close();
+      return;
+    }
+  }
+}
+
+void EndOfRun(toolkit::Toolkit& tk, int rememberedX, int rememberedY) {
+  toolkit::Screen& screen = tk.screen;
+  screen.RestoreBlock();
+  const int row = std::min(std::max(rememberedY, 7), screen.ScreenRows - 1);
+  screen.SetCursorXY(rememberedX, row);
+  screen.SetBlinkMode(true);
+  screen.SetCursorKind(toolkit::CursorUnderline);
+}
+
+}  // namespace
+
+void ChoosePalette(toolkit::Toolkit& tk, SetupState& state) {
+  tk.palette = colours::DefaultColorPalette;
+  if (tk.terminal.IsMonochrome()) {
+    tk.palette = colours::DefaultMonoPalette;
+    state.menus.mainItems[SetupColorsIndex].enabled = 0;
+  }
+}
+
+void DrawBackdrop(toolkit::Toolkit& tk) {
+  toolkit::Screen& s = tk.screen;
+  s.SaveBlock(1, 5, s.ScreenCols, s.ScreenRows - 4);
+  const std::uint8_t headerText = tk.Attr(colours::HeaderText);
+  s.FillBlock(1, 1, s.ScreenCols, 4, headerText, ' ');
+  toolkit::MenuHeader header;
+  header.x = 1;
+  header.y = 1;
+  header.width = static_cast<std::int16_t>(s.ScreenCols);
+  header.height = 4;
+  toolkit::DrawFrameLines(tk, header, tk.Attr(colours::HeaderFrame));
+  s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", "1.10", EditionText);
+  s.PrintXY(3, 3, headerText, "%s", HeaderSecondLine);
+  s.FillBlock(1, 5, s.ScreenCols, s.ScreenRows - 6, tk.Attr(colours::Background),
+              tk.Attr(colours::BgCharacter));
+  s.PutHLine(1, s.ScreenRows - 1, s.ScreenCols, tk.Attr(colours::BottomLine), 0xC4);
+}
+
+int RunSetup(toolkit::Toolkit& tk, SetupState& state, ConfigFile& file) {
+  state.workingConfig = records::ConfigRecord{};
+  state.referenceConfig = records::ConfigRecord{};
+  const bool monochrome = tk.terminal.IsMonochrome();
+  tk.screen.SetBlinkMode(false);
+  int cursorX = 1, cursorY = 1;
+  tk.screen.GetCursorXY(cursorX, cursorY);
+
+  bool ready = false;
+  bool newFile = false;
+  const int openError = file.Open();
+  if (openError == ENOENT) {
+    DrawBackdrop(tk);
+    const std::uint8_t key = ShowPrompt(tk, {"VARN.CFG not found!"},
+                                        "Press <$Space|> to create a new one, or <$Esc|> to exit.",
+                                        SpaceEscKeys);
+    if (key != toolkit::KeyEsc) {
+      const int createError = file.Create();
+      if (createError != 0) FailOnFile(tk, createError);
+      ready = true;
+      newFile = true;
+    }
+  } else if (openError != 0) {
+    DrawBackdrop(tk);
+    FailOnFile(tk, openError);
+  } else if (file.Read(state.referenceConfig) &&
+             state.referenceConfig.recordVersion == records::ConfigVersion) {
+    if (!monochrome)
+      std::copy(state.referenceConfig.palette, state.referenceConfig.palette + records::PaletteSize,
+                tk.palette.begin());
+    DrawBackdrop(tk);
+    ready = true;
+  } else {
+    DrawBackdrop(tk);
+    ShowPrompt(tk, {"VARN.CFG is outdated.. Delete or upgrade.."}, "Press a key to exit.", AnyKey);
+  }
+
+  if (ready && newFile) {
+    MakeNewRecord(tk, state.workingConfig);
+    ImportGEchoSetup(tk, state);
+  }
+  if (ready) {
+    state.referenceConfig.recordVersion = records::ConfigVersion;
+    state.referenceConfig.logFlags |= records::OpenedBySetup;
+    if (!newFile) state.workingConfig = state.referenceConfig;
+    RunMainLoop(tk, state, file, newFile);
+  }
+  EndOfRun(tk, cursorX, cursorY);
+  return 0;
+}
+
+}  // namespace setup

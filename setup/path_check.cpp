@@ -1,0 +1,45 @@
+#include "setup/path_check.h"
+
+#include "setup/path_expand.h"
+
+namespace setup {
+
+bool DriveExists(PathDisk& disk, int drive) {
+  const int remembered = disk.GetCurrentDrive();
+  const bool exists = disk.SelectDrive(drive);
+  disk.SelectDrive(remembered);
+  return exists;
+}
+
+int CheckPath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv) {
+  std::string copy = path;
+  ExpandPath(copy, getEnv);
+  const PathParts parts = SplitPath(copy);
+  if (!parts.drive.empty()) {
+    char letter = parts.drive[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (!DriveExists(disk, letter - 'A')) return PathNoDrive;
+  }
+  if (parts.directory.size() <= 1) return PathOk;
+  // The floppy drives are never searched (as written: a lower-case a: is).
+  if (!parts.drive.empty() && parts.drive[0] < 'C') return PathOk;
+  std::string directory = parts.drive + parts.directory;
+  directory.pop_back();
+  return disk.EntryExists(directory) ? PathOk : PathMissing;
+}
+
+int CreatePath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv) {
+  std::string copy = path;
+  ExpandPath(copy, getEnv);
+  const PathParts parts = SplitPath(copy);
+  for (std::size_t i = 1; i < parts.directory.size(); ++i) {
+    if (parts.directory[i] != '\\') continue;
+    const std::string level = parts.drive + parts.directory.substr(0, i);
+    if (disk.IsDirectory(level)) continue;
+    const int error = disk.MakeDir(level);
+    if (error != 0) return error;
+  }
+  return 0;
+}
+
+}  // namespace setup

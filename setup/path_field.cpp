@@ -1,0 +1,127 @@
+#include "setup/path_field.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "setup/path_check.h"
+#include "setup/path_expand.h"
+#include "setup/prompts.h"
+#include "setup/setup_state.h"
+#include "toolkit/keys.h"
+#include "toolkit/line_editor.h"
+#include "toolkit/toolkit.h"
+
+namespace setup {
+namespace {
+
+// Upper case, digits, name punctuation, cursor keys; no blanks.
+constexpr std::uint8_t PathEditFlags = 0x4D;
+
+// The text of a field, never read past its end (a full field has no NUL).
+std::string FieldText(PathField field) {
+  return std::string(field.text, strnlen(field.text, field.size));
+}
+
+// The value area: from the value's column to one blank before the frame.
+int ValueWidth(int windowWidth, int labelWidth) { return windowWidth - labelWidth - 6; }
+
+void DrawValue(toolkit::Toolkit& tk, int x, int y, int width, PathField field) {
+  std::string text = FieldText(field);
+  // A stored text longer than the value area would run over the frame.
+  if (width >= 0 && text.size() > static_cast<std::size_t>(width)) text.resize(width);
+  tk.screen.PutStringXY(x, y, tk.Attr(colours::WindowData), text.c_str());
+}
+
+PathField FieldByIndex(records::ConfigRecord& config, int index) {
+  switch (index) {
+    case 0:
+      return {config.logFilePath, sizeof config.logFilePath};
+    case 1:
+      return {config.reportsPath, sizeof config.reportsPath};
+    case 2:
+      return {config.gechoPath, sizeof config.gechoPath};
+    default:
+      return {};
+  }
+}
+
+// One pass of checking an entered path. True when the path is accepted.
+bool AcceptPath(toolkit::Toolkit& tk, SetupState& state, const std::string& path) {
+  if (state.disk == nullptr) return true;
+  switch (CheckPath(*state.disk, path, state.getEnv)) {
+    case PathNoDrive:
+      ShowPrompt(tk, {"Drive does not exist!"}, "Press a key to continue.", AnyKey);
+      return false;
+    case PathMissing: {
+      const std::uint8_t key =
+          ShowPrompt(tk, {"Invalid or nonexisting path entered! Try to create? (Y/N)"},
+                     "Press '$Y|' if to create path, '$N|' or <$Esc|> to re-enter.", YesNoEscKeys);
+      // "N" and Esc take the path as it is, missing directory and all.
+      if (!IsYes(key)) return true;
+      if (CreatePath(*state.disk, path, state.getEnv) != 0) {
+        ShowPrompt(tk,
+                   {"Could not create path. If you used environment variables,",
+                    "please check to see if they are SET correctly. (Alt-Z)"},
+                   "", AnyKey);
+        return false;
+      }
+      ShowPrompt(tk, {"Path created!"}, "", AnyKey);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void EditPathField(toolkit::Toolkit& tk, int x, int y, int windowWidth, int labelWidth,
+                   PathField field, int maxLen, PathMode mode) {
+  SetupState& state = tk.Get<SetupState>();
+  const std::vector<char> before(field.text, field.text + field.size);
+  // The editor works on a buffer of its own length; a longer stored text
+  // (a log file path of up to 79 characters) is offered cut to that length
+  // and reaches the field only when the user accepts it.
+  const std::size_t editSize = static_cast<std::size_t>(maxLen) + 1;
+  std::vector<char> buffer(editSize, '\0');
+  std::memcpy(buffer.data(), field.text, std::min(editSize, field.size));
+  buffer[editSize - 1] = '\0';
+
+  bool done = false;
+  while (!done) {
+    const std::uint8_t key = toolkit::GetStringXY(tk, x, y, buffer.data(), maxLen, PathEditFlags,
+                                                  tk.Attr(colours::InputData));
+    if (key == toolkit::KeyEsc) {
+      std::memcpy(field.text, before.data(), field.size);
+      done = true;
+    } else {
+      if (mode == PathMode::Directory) AddTrailingBackslash(buffer.data(), maxLen);
+      std::memcpy(field.text, buffer.data(), std::min(editSize, field.size));
+      done = AcceptPath(tk, state, std::string(buffer.data()));
+    }
+    const int width = ValueWidth(windowWidth, labelWidth);
+    const std::uint8_t bar = tk.Attr(colours::WindowText) & 0xF0;
+    tk.screen.FillBlock(x, y, width, 1, static_cast<std::uint8_t>(bar | (bar >> 4)), ' ');
+    DrawValue(tk, x, y, width, field);
+  }
+}
+
+int PathFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8_t action,
+                     std::uint8_t index, int labelWidth) {
+  SetupState& state = tk.Get<SetupState>();
+  const PathField field = FieldByIndex(state.workingConfig, index);
+  if (field.text == nullptr) return 0;
+  const toolkit::MenuHeader& paths = state.menus.pathsMenu;
+  const int x = paths.x + labelWidth + 4;
+  const int y = paths.y + index + 2;
+  if (action == toolkit::MenuSelect) {
+    const PathMode mode = index == 0 ? PathMode::File : PathMode::Directory;
+    EditPathField(tk, x, y, paths.width, labelWidth, field, PathEditMaxLen, mode);
+  } else {
+    DrawValue(tk, x, y, ValueWidth(paths.width, labelWidth), field);
+  }
+  return 0;
+}
+
+}  // namespace setup

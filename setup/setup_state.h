@@ -1,0 +1,60 @@
+// The run-long state of VARNCFG's setup core: the two configuration records,
+// the main menu's tables and what the path screens need from the outside.
+// The program (or a test) owns one and hands it over with tk.Provide(state).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "colours/info_screen.h"
+#include "setup/path_disk.h"
+#include "setup/record/config_record.h"
+#include "toolkit/window.h"
+
+namespace setup {
+
+// Index of the main menu's "Setup colors" entry, disabled on a monochrome screen.
+inline constexpr int SetupColorsIndex = 3;
+
+// The menu engine writes geometry into its tables, so each run has its own.
+// The headers point into the item arrays: neither copied nor moved.
+struct MenuTables {
+  MenuTables();
+  MenuTables(const MenuTables&) = delete;
+  MenuTables& operator=(const MenuTables&) = delete;
+
+  toolkit::MenuItem mainItems[7];
+  toolkit::MenuHeader mainMenu;
+  toolkit::MenuItem pathsItems[4];
+  toolkit::MenuHeader pathsMenu;
+  toolkit::MenuItem optionsItems[4];
+  toolkit::MenuHeader optionsMenu;
+  colours::InfoWindow infoWindow;
+};
+
+// Looks up an environment variable; null when it is not set.
+using EnvLookup = std::function<const char*(const char*)>;
+
+struct SetupState {
+  SetupState();
+  SetupState(const SetupState&) = delete;
+  SetupState& operator=(const SetupState&) = delete;
+
+  records::ConfigRecord workingConfig{};    // edited in place by every screen
+  records::ConfigRecord referenceConfig{};  // as read, with the start-up marks
+
+  MenuTables menus;
+
+  // Drives and directories as DOS sees them; checks and creation go here.
+  PathDisk* disk = nullptr;
+  // The environment for GE and $[NAME]; getenv unless a test replaces it.
+  EnvLookup getEnv;
+  // The DOS form of the directory VARNCFG was started in, with a trailing
+  // backslash, or empty when it has none: the reports directory of a new
+  // record.
+  std::string startDirectory;
+  // Where VARN.CFG lives ("." for the current directory).
+  std::string configDirectory = ".";
+};
+
+}  // namespace setup
