@@ -1,0 +1,221 @@
+#include "platform/dos_view.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/host_path.h"
+
+namespace platform {
+namespace {
+
+std::string Cwd() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) != nullptr ? buf : "";
+}
+
+// A scratch tree:  c/Home/sysop/Reports/  c/Home/sysop/varn.cfg
+//                  c/home2/  f/Fido/  and drive C: at c, F: at f.
+class DosViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Cwd();
+    char tmpl[] = "/tmp/dosview.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(tmpl, real), nullptr);
+    base_ = real;
+    for (const char* d :
+         {"/c", "/c/Home", "/c/Home/sysop", "/c/Home/sysop/Reports", "/c/home2", "/f", "/f/Fido"}) {
+      ASSERT_EQ(mkdir((base_ + d).c_str(), 0755), 0) << d;
+    }
+    std::ofstream(base_ + "/c/Home/sysop/varn.cfg") << "x";
+    map_ = "C=" + base_ + "/c;F=" + base_ + "/f/";
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(saved_.c_str()), 0);
+    ASSERT_EQ(std::system(("rm -rf " + base_).c_str()), 0);
+  }
+
+  std::string base_, map_, saved_;
+};
+
+TEST_F(DosViewTest, DosPathsToHostPaths) {
+  DosView view(map_, base_ + "/c/Home/sysop");
+  const std::string c = base_ + "/c";
+  struct Case {
+    const char* dos;
+    std::string host;
+  } cases[] = {
+      {"C:\\HOME\\SYSOP\\VARN.CFG", c + "/Home/sysop/varn.cfg"},
+      {"c:/home/SYSOP/reports/", c + "/Home/sysop/Reports"},
+      {"VARN.CFG", c + "/Home/sysop/varn.cfg"},
+      {"REPORTS\\NEW\\X.TXT", c + "/Home/sysop/Reports/NEW/X.TXT"},
+      {"..\\..\\HOME2", c + "/home2"},
+      {"C:\\..\\..\\..\\HOME", c + "/Home"},
+      {"C:\\", c},
+      {"C:", c + "/Home/sysop"},
+      {".\\.\\REPORTS\\.", c + "/Home/sysop/Reports"},
+      {"C:\\HOME\\NEWDIR\\..\\SYSOP", c + "/Home/sysop"},
+      {"F:\\FIDO", base_ + "/f/Fido"},
+      {"F:FIDO", base_ + "/f/Fido"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(view.ToHost(k.dos).value_or("<none>"), k.host) << k.dos;
+  }
+  EXPECT_FALSE(view.ToHost("Q:\\X"));
+  EXPECT_FALSE(view.ToHost("1:\\X"));
+}
+
+TEST_F(DosViewTest, ExactSpellingWinsOverOthers) {
+  ASSERT_EQ(mkdir((base_ + "/c/home").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((base_ + "/c/HOME").c_str(), 0755), 0);
+  DosView view(map_, base_);
+  EXPECT_EQ(*view.ToHost("C:\\home"), base_ + "/c/home");
+  EXPECT_EQ(*view.ToHost("C:\\HOME"), base_ + "/c/HOME");
+  EXPECT_EQ(*view.ToHost("C:\\hOmE"), base_ + "/c/HOME");  // first in byte order
+}
+
+TEST_F(DosViewTest, StartsOnTheDriveHoldingTheWorkingDirectory) {
+  DosView view(map_, base_ + "/c/Home/sysop/");
+  EXPECT_EQ(view.GetDrive(), 2);
+  EXPECT_EQ(view.GetCurrentDir(2).value_or("<none>"), "HOME\\SYSOP");
+  EXPECT_EQ(view.GetCurrentDir(5).value_or("<none>"), "");
+  EXPECT_FALSE(view.GetCurrentDir(0));
+  EXPECT_EQ(view.CurrentPath(), "C:\\HOME\\SYSOP");
+
+  DosView onF(map_, base_ + "/f/Fido");
+  EXPECT_EQ(onF.GetDrive(), 5);
+  EXPECT_EQ(onF.CurrentPath(), "F:\\FIDO");
+}
+
+TEST_F(DosViewTest, AWorkingDirectoryOutsideEveryDriveGetsTheFirstFreeLetter) {
+  DosView view("C=" + base_ + "/c;D=" + base_ + "/c/home2", base_ + "/f/Fido");
+  EXPECT_EQ(view.GetDrive(), 4);  // E:
+  EXPECT_EQ(view.HostRoot(4), base_ + "/f/Fido");
+  EXPECT_EQ(view.CurrentPath(), "E:\\");
+}
+
+TEST_F(DosViewTest, TheDefaultMapIsTheHostRootAsC) {
+  DosView view("", base_ + "/c/Home");
+  EXPECT_EQ(view.HostRoot(2), "/");
+  EXPECT_EQ(
+      *view.ToDos(base_ + "/c/Home"), "C:" + [&] {
+        std::string up;
+        for (char ch : base_ + "/c/Home") up += ch == '/' ? '\\' : static_cast<char>(toupper(ch));
+        return up;
+      }());
+  EXPECT_FALSE(view.DriveExists(3));
+}
+
+TEST_F(DosViewTest, SelectAndChangeMoveTheHostWorkingDirectory) {
+  DosView view(map_, base_ + "/c/Home/sysop");
+  ASSERT_EQ(chdir((base_ + "/c/Home/sysop").c_str()), 0);
+
+  EXPECT_FALSE(view.SelectDrive(16));  // Q:
+  EXPECT_FALSE(view.SelectDrive(0));
+  EXPECT_EQ(view.GetDrive(), 2);
+
+  EXPECT_EQ(view.ChangeDir("reports"), 0);
+  EXPECT_EQ(Cwd(), base_ + "/c/Home/sysop/Reports");
+  EXPECT_EQ(*view.GetCurrentDir(2), "HOME\\SYSOP\\REPORTS");
+
+  // Another drive's directory changes without moving the host.
+  EXPECT_EQ(view.ChangeDir("F:\\fido"), 0);
+  EXPECT_EQ(Cwd(), base_ + "/c/Home/sysop/Reports");
+  EXPECT_TRUE(view.SelectDrive(5));
+  EXPECT_EQ(Cwd(), base_ + "/f/Fido");
+  EXPECT_EQ(view.CurrentPath(), "F:\\FIDO");
+
+  EXPECT_TRUE(view.SelectDrive(2));
+  EXPECT_EQ(Cwd(), base_ + "/c/Home/sysop/Reports");
+  EXPECT_EQ(view.ChangeDir("\\"), 0);
+  EXPECT_EQ(Cwd(), base_ + "/c");
+  EXPECT_EQ(*view.GetCurrentDir(2), "");
+
+  EXPECT_EQ(view.ChangeDir("\\NOSUCH"), ENOENT);
+  EXPECT_EQ(view.ChangeDir("\\HOME\\SYSOP\\VARN.CFG"), ENOTDIR);
+  EXPECT_EQ(view.ChangeDir("Q:\\"), ENODEV);
+  EXPECT_EQ(Cwd(), base_ + "/c");
+}
+
+TEST_F(DosViewTest, FindFirstIgnoresCase) {
+  DosView view(map_, base_ + "/c");
+  FindResult dir = view.FindFirst("C:\\HOME\\SYSOP\\REPORTS");
+  EXPECT_TRUE(dir.found);
+  EXPECT_TRUE(dir.isDirectory);
+  EXPECT_EQ(dir.name, "Reports");
+  FindResult file = view.FindFirst("home\\sysop\\VARN.CFG");
+  EXPECT_TRUE(file.found);
+  EXPECT_FALSE(file.isDirectory);
+  EXPECT_EQ(file.hostPath, base_ + "/c/Home/sysop/varn.cfg");
+  EXPECT_FALSE(view.FindFirst("C:\\HOME\\NOSUCH").found);
+  EXPECT_FALSE(view.FindFirst("Q:\\HOME").found);
+}
+
+TEST_F(DosViewTest, NewDirectoriesTakeTheProgramsSpelling) {
+  DosView view(map_, base_ + "/c");
+  EXPECT_EQ(view.MakeDir("C:\\HOME\\SYSOP\\STATS"), 0);
+  struct stat st {};
+  EXPECT_EQ(stat((base_ + "/c/Home/sysop/STATS").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  // Later spellings reach the same directory.
+  EXPECT_EQ(*view.ToHost("C:\\home\\sysop\\stats\\"), base_ + "/c/Home/sysop/STATS");
+  EXPECT_EQ(view.MakeDir("C:\\HOME\\SYSOP\\stats"), EEXIST);
+  EXPECT_EQ(view.MakeDir("C:\\NOSUCH\\SUB"), ENOENT);
+  EXPECT_EQ(view.MakeDir("Q:\\X"), ENODEV);
+}
+
+TEST_F(DosViewTest, OpenFileFindsAndCreates) {
+  DosView view(map_, base_ + "/c/Home/sysop");
+  ASSERT_EQ(chdir((base_ + "/c/Home/sysop").c_str()), 0);
+  const int fd = view.OpenFile("VARN.CFG", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+  char ch = 0;
+  EXPECT_EQ(read(fd, &ch, 1), 1);
+  EXPECT_EQ(ch, 'x');
+  close(fd);
+  const int created = view.OpenFile("C:\\HOME\\SYSOP\\REPORTS\\WEEK.TXT", O_WRONLY | O_CREAT);
+  ASSERT_GE(created, 0);
+  close(created);
+  EXPECT_EQ(access((base_ + "/c/Home/sysop/Reports/WEEK.TXT").c_str(), F_OK), 0);
+  EXPECT_EQ(view.OpenFile("NOSUCH.CFG", O_RDONLY), -ENOENT);
+  EXPECT_EQ(view.OpenFile("Q:\\X", O_RDONLY), -ENODEV);
+}
+
+TEST_F(DosViewTest, HostPathsToDosPaths) {
+  DosView view(map_ + ";G=" + base_ + "/f/Fido", base_ + "/c");
+  ASSERT_EQ(chdir((base_ + "/c/Home").c_str()), 0);
+  struct Case {
+    std::string host;
+    const char* dos;
+  } cases[] = {
+      {base_ + "/c", "C:\\"},
+      {base_ + "/c/Home/sysop/Reports", "C:\\HOME\\SYSOP\\REPORTS"},
+      {base_ + "/c/Home/./sysop/../sysop//", "C:\\HOME\\SYSOP"},
+      {base_ + "/f/x", "F:\\X"},
+      {base_ + "/f/Fido/in", "G:\\IN"},  // the longest root wins
+      {"sysop", "C:\\HOME\\SYSOP"},      // from the host working directory
+      {base_ + "/cc", "<none>"},
+      {"/", "<none>"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(view.ToDos(k.host).value_or("<none>"), k.dos) << k.host;
+  }
+}
+
+TEST(HostPath, NormaliseAbsolute) {
+  EXPECT_EQ(NormaliseAbsolute("/a/./b/../c/"), "/a/c");
+  EXPECT_EQ(NormaliseAbsolute("/../.."), "/");
+  EXPECT_EQ(NormaliseAbsolute("//x//y"), "/x/y");
+}
+
+}  // namespace
+}  // namespace platform
