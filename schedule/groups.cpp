@@ -1,0 +1,133 @@
+#include "schedule/groups.h"
+
+#include <cctype>
+
+#include "schedule/group_names.h"
+#include "schedule/sub_window.h"
+#include "toolkit/keys.h"
+
+namespace schedule {
+
+using colours::WindowSelected;
+using colours::WindowText;
+using namespace toolkit;
+
+int NextInColumnOrder(int entry) { return entry == GroupEntries - 1 ? 0 : entry + 1; }
+int PreviousInColumnOrder(int entry) { return entry == 0 ? GroupEntries - 1 : entry - 1; }
+
+int NextInRowOrder(int entry) {
+  if (entry >= LeftColumnEntries) return entry - LeftColumnEntries + 1;
+  return entry == LeftColumnEntries - 1 ? 0 : entry + LeftColumnEntries;
+}
+
+int PreviousInRowOrder(int entry) {
+  if (entry >= LeftColumnEntries) return entry - LeftColumnEntries;
+  return entry == 0 ? LeftColumnEntries - 1 : entry - 1 + LeftColumnEntries;
+}
+
+namespace {
+
+constexpr int GroupsX = 12, GroupsY = 5, BarWidth = 3;
+
+struct EntryPlace {
+  int column;  // of the bar, from the window's left column; letter one further
+  int row;     // from the window's top row
+};
+
+EntryPlace PlaceOf(int entry) {
+  if (entry < LeftColumnEntries) return {1, 1 + entry};
+  return {26, 1 + entry - LeftColumnEntries};
+}
+
+char LetterOf(int entry) {
+  return entry == GroupEntries - 1 ? '?' : static_cast<char>('A' + entry);
+}
+
+void WriteMarks(Toolkit& tk, const MenuHeader& window, std::uint32_t set) {
+  for (int entry = 0; entry < GroupEntries; ++entry) {
+    EntryPlace place = PlaceOf(entry);
+    tk.screen.PutCell(window.x + place.column + 3, window.y + place.row,
+                      tk.Attr(colours::WindowKey), (set & (1u << entry)) ? 0xFE : ' ');
+  }
+}
+
+void PaintBar(Toolkit& tk, const MenuHeader& window, int entry, colours::ColorRole role) {
+  EntryPlace place = PlaceOf(entry);
+  tk.screen.PaintBlock(window.x + place.column, window.y + place.row, BarWidth, 1, tk.Attr(role));
+}
+
+// The bit a typed character toggles, or -1.
+int BitOfKey(std::uint8_t key) {
+  if (key == '?' || key == '[') return GroupEntries - 1;
+  if (key >= 'A' && key <= 'Z') return key - 'A';
+  return -1;
+}
+
+}  // namespace
+
+void SelectGroups(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
+  SchedulerState& state = tk.Get<SchedulerState>();
+  LoadGroupNames(tk, state);
+
+  SubWindow box(tk, listWindow, GroupsX, GroupsY, 52, 16, " Groups to include ");
+  const MenuHeader& window = box.window;
+  for (int group = 0; group < GroupEntries; ++group) {
+    EntryPlace place = PlaceOf(group);
+    tk.screen.PutCell(window.x + place.column + 1, window.y + place.row, tk.Attr(WindowText),
+                      static_cast<std::uint8_t>(LetterOf(group)));
+    tk.screen.PutStringXY(window.x + place.column + 4, window.y + place.row,
+                          tk.Attr(colours::WindowData),
+                          state.groupNames[static_cast<std::size_t>(group)].data());
+  }
+  ShowHelpLine(tk, "Use '$+|' to select all, '$-|' to deselect all.");
+
+  std::uint32_t set = entry.groupSet;
+  int cursor = 0;
+  for (;;) {
+    WriteMarks(tk, window, set);
+    PaintBar(tk, window, cursor, WindowSelected);
+    std::uint8_t key = tk.ReadKey();
+    if (key == 0) {
+      std::uint8_t scan = tk.ReadKey();
+      int next = cursor;
+      switch (scan) {
+        case ScanHome:
+          next = 0;
+          break;
+        case ScanEnd:
+          next = LeftColumnEntries - 1;
+          break;
+        case ScanDown:
+          next = NextInColumnOrder(cursor);
+          break;
+        case ScanUp:
+          next = PreviousInColumnOrder(cursor);
+          break;
+        case ScanRight:
+          next = NextInRowOrder(cursor);
+          break;
+        case ScanLeft:
+          next = PreviousInRowOrder(cursor);
+          break;
+        default:
+          continue;
+      }
+      PaintBar(tk, window, cursor, WindowText);
+      cursor = next;
+      continue;
+    }
+    if (key == KeyEsc) break;
+    key = static_cast<std::uint8_t>(std::toupper(key));
+    if (key == KeyEnter) key = static_cast<std::uint8_t>(LetterOf(cursor));
+    if (key == '+') {
+      set = records::AllGroups;
+    } else if (key == '-') {
+      set = 0;
+    } else if (int bit = BitOfKey(key); bit >= 0) {
+      set ^= 1u << bit;
+    }
+  }
+  entry.groupSet = set;
+}
+
+}  // namespace schedule

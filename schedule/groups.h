@@ -1,0 +1,25 @@
+// The editor of the field "Groups": GEcho's 26 groups and the
+// autorequested areas, toggled by cursor, by letter or all at once.
+#pragma once
+
+#include "schedule/record/schedule_record.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/window.h"
+
+namespace schedule {
+
+inline constexpr int GroupEntries = 27;       // A to Z, then "?"
+inline constexpr int LeftColumnEntries = 14;  // A to N
+
+// Cursor moves over the 27 entries (0 = A, 26 = "?"), each wrapping around:
+// column order A..N, O..Z, ?; row order A, O, B, P, ..., M, ?, N.
+int NextInColumnOrder(int entry);
+int PreviousInColumnOrder(int entry);
+int NextInRowOrder(int entry);
+int PreviousInRowOrder(int entry);
+
+// Needs tk.Get<SchedulerState>() for the group names.
+void SelectGroups(toolkit::Toolkit& tk, const toolkit::MenuHeader& listWindow,
+                  records::ScheduleRecord& entry);
+
+}  // namespace schedule

@@ -1,0 +1,98 @@
+#include <cstdio>
+
+#include "schedule/number_field.h"
+#include "schedule/report_type.h"
+#include "schedule/sub_window.h"
+#include "toolkit/keys.h"
+
+namespace schedule {
+
+using colours::WindowData;
+using colours::WindowSelected;
+using colours::WindowText;
+using namespace toolkit;
+
+namespace {
+
+constexpr int FirstRow = 2, WidthIndex = 4, LastIndex = 4, BarWidth = 19, ValueColumn = 21;
+
+constexpr struct {
+  const char* label;
+  const char* help;
+} OptionRows[] = {
+    {"Add groups footer", "If a per group totals footer should be added."},
+    {"Include visible",
+     "If $visible| areas from $excluded| groups should be included in the report."},
+    {"Include hidden", "If hidden areas should be included."},
+    {"Split per group", "If the report should be split per group."},
+    {"Areatag width", "Width of the areatag in the reports [$18,50|]. Set to $0| for auto-adjust."},
+};
+
+constexpr int MinAreatagWidth = 18, MaxAreatagWidth = 50;
+
+// 0 is auto-adjust; anything else lies within 18 to 50.
+int ClampAreatagWidth(int entered) {
+  return entered == 0 ? 0 : Clamp(entered, MinAreatagWidth, MaxAreatagWidth);
+}
+
+void WriteWidth(SubWindow& box, int width) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%d", width);
+  box.Text(ValueColumn, FirstRow + WidthIndex, WindowData, text);
+}
+
+}  // namespace
+
+void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
+  SubWindow box(tk, listWindow, 12, 9, 26, 9, " Options ");
+  std::uint16_t flags = entry.typeAndOptions;
+  int width = entry.areatagWidth;
+  for (int row = 0; row <= LastIndex; ++row)
+    box.Text(2, FirstRow + row, WindowText, OptionRows[row].label);
+
+  int current = 0;
+  for (;;) {
+    box.Bar(FirstRow + current, BarWidth, WindowSelected);
+    ShowHelpLine(tk, OptionRows[current].help);
+    for (int i = 0; i < records::OptionCount; ++i) {
+      bool on = flags & (1u << (records::FirstOptionBit + i));
+      box.Text(ValueColumn, FirstRow + i, WindowData, on ? "Yes" : "No ");
+    }
+    WriteWidth(box, entry.areatagWidth);
+
+    std::uint8_t key = ReadKeyByte(tk);
+    if (key == KeyEsc) break;
+    if (key == KeyEnter && current < WidthIndex) {
+      flags ^= static_cast<std::uint16_t>(1u << (records::FirstOptionBit + current));
+    } else if (key == KeyEnter) {
+      int entered = 0;
+      if (EditTwoDigits(tk, box.window.x + ValueColumn, box.window.y + FirstRow + WidthIndex, width,
+                        MaxAreatagWidth, entered)) {
+        width = ClampAreatagWidth(entered);
+        entry.areatagWidth = static_cast<std::uint8_t>(width);
+      }
+      // Three cells: a width read from a file may have had three digits.
+      tk.screen.FillBlock(box.window.x + ValueColumn, box.window.y + FirstRow + WidthIndex, 3, 1,
+                          tk.Attr(WindowText), ' ');
+      WriteWidth(box, entry.areatagWidth);
+    } else {
+      int next = current;
+      if (key == ScanUp) {
+        next = current == 0 ? LastIndex : current - 1;
+      } else if (key == ScanDown) {
+        next = current == LastIndex ? 0 : current + 1;
+      } else if (key == ScanHome) {
+        next = 0;
+      } else if (key == ScanEnd) {
+        next = LastIndex;
+      } else {
+        continue;
+      }
+      box.Bar(FirstRow + current, BarWidth, WindowText);
+      current = next;
+    }
+  }
+  entry.typeAndOptions = flags;
+}
+
+}  // namespace schedule

@@ -1,0 +1,55 @@
+#include "schedule/report_type.h"
+
+#include "schedule/sub_window.h"
+#include "toolkit/keys.h"
+
+namespace schedule {
+
+using colours::WindowSelected;
+using colours::WindowText;
+using namespace toolkit;
+
+int StartingTypeRow(std::uint16_t typeAndOptions) {
+  for (int row = 0; row < records::ReportTypeCount; ++row)
+    if (typeAndOptions & (1u << row)) return row;
+  return 0;
+}
+
+void ChooseReportType(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
+  constexpr int firstRow = 2, lastIndex = records::ReportTypeCount - 1, barWidth = 14;
+  int current = StartingTypeRow(entry.typeAndOptions);
+  std::uint16_t value = entry.typeAndOptions;
+
+  SubWindow box(tk, listWindow, 12, 5, 17, 12, " Type ");
+  for (int row = 0; row <= lastIndex; ++row)
+    box.Text(2, firstRow + row, WindowText, records::ReportTypeNames[row]);
+  ShowHelpLine(tk, "Select the report type for this schedule.");
+
+  for (;;) {
+    box.Bar(firstRow + current, barWidth, WindowSelected);
+    std::uint8_t key = ReadKeyByte(tk);
+    int next = current;
+    if (key == ScanUp) {
+      next = current == 0 ? lastIndex : current - 1;
+    } else if (key == ScanDown) {
+      next = current == lastIndex ? 0 : current + 1;
+    } else if (key == ScanHome) {
+      next = 0;
+    } else if (key == ScanEnd) {
+      next = lastIndex;
+    } else if (key == KeyEnter) {
+      // The option flags stay; the type field (bits 0 to 8) takes the one bit.
+      value = static_cast<std::uint16_t>((value & ~records::TypeMask) | (1u << current));
+      break;
+    } else if (key == KeyEsc) {
+      break;
+    } else {
+      continue;
+    }
+    box.Bar(firstRow + current, barWidth, WindowText);
+    current = next;
+  }
+  entry.typeAndOptions = value;
+}
+
+}  // namespace schedule

@@ -1,0 +1,145 @@
+#include "schedule/schedule_screen.h"
+
+#include <cstring>
+
+#include "schedule/entry_editor.h"
+#include "schedule/message_box.h"
+#include "schedule/summary.h"
+#include "toolkit/keys.h"
+
+namespace schedule {
+
+using records::ScheduleList;
+using namespace toolkit;
+
+namespace {
+
+constexpr int CounterCells = 12;
+
+records::LoadOutcome Load(SchedulerState& state) {
+  if (state.load) return state.load(state.list);
+  return records::LoadSchedule(state.list, state.directory);
+}
+
+int Save(SchedulerState& state) {
+  if (state.save) return state.save(state.list);
+  return records::SaveSchedule(state.list, state.directory);
+}
+
+void DrawCounter(Toolkit& tk, const MenuHeader& window, const ScheduleList& list) {
+  if (list.count == 0)
+    tk.screen.PutHLine(window.x + 2, window.y, CounterCells, tk.Attr(colours::WindowFrame),
+                       FrameHorizontal);
+  else
+    tk.screen.PrintXY(window.x + 2, window.y, tk.Attr(colours::WindowTitle), " View %02d/%02d ",
+                      list.current, list.count);
+}
+
+void DeleteCurrent(Toolkit& tk, ScheduleList& list) {
+  std::uint8_t key = AskQuestion(tk, "Delete this record (Y/N)?",
+                                 "Press '$Y|' to delete, '$N|' or <$Esc|> to cancel.", YesNoKeys);
+  if (key != 'Y' && key != 'y') return;
+  for (int i = list.current; i < list.count; ++i) list.records[i - 1] = list.records[i];
+  std::memset(&list.records[list.count - 1], 0, sizeof list.records[0]);
+  --list.count;
+  if (list.current > list.count && list.count != 0) list.current = list.count;
+  list.modified = true;
+}
+
+// Writes the list; a failure is shown and the list stays marked as changed,
+// so that leaving the list the next time tries again.
+void SaveOnLeave(Toolkit& tk, SchedulerState& state) {
+  int error = Save(state);
+  if (error == 0) {
+    state.list.modified = false;
+    return;
+  }
+  ShowFileError(tk, error);
+}
+
+void RunList(Toolkit& tk, SchedulerState& state, const MenuHeader& window) {
+  ScheduleList& list = state.list;
+  for (;;) {
+    ShowHelpLine(tk, "<$Ins|> add record, <$Del|> delete record, <$Esc|> return to main menu");
+    DrawCounter(tk, window, list);
+    DrawScheduleSummary(tk, window, list.records[list.current - 1]);
+    std::uint8_t key = tk.ReadKey();
+    if (key == 0) key = tk.ReadKey();
+    switch (key) {
+      case KeyEnter:
+        if (list.count > 0) EditScheduleEntry(tk, window, list, EntryEdit);
+        break;
+      case KeyEsc:
+        if (list.modified) SaveOnLeave(tk, state);
+        return;
+      case ScanLeft:
+        if (list.count > 0 && list.current > 1) --list.current;
+        break;
+      case ScanRight:
+        if (list.count > 0 && list.current < list.count) ++list.current;
+        break;
+      case ScanHome:
+        list.current = 1;
+        break;
+      case ScanEnd:
+        if (list.count > 0) list.current = list.count;
+        break;
+      case ScanIns:
+        if (list.count < records::MaxScheduleRecords) EditScheduleEntry(tk, window, list, EntryNew);
+        break;
+      case ScanDel:
+        if (list.count > 0) DeleteCurrent(tk, list);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// False when the list cannot be shown; the reason has been told.
+bool EnsureLoaded(Toolkit& tk, SchedulerState& state) {
+  if (state.list.loaded) return true;
+  records::LoadOutcome outcome = Load(state);
+  switch (outcome.result) {
+    case records::LoadResult::Failed:
+      ShowFileError(tk, outcome.error);
+      return false;
+    case records::LoadResult::WrongRevision:
+      ShowNotice(tk, {"SCHEDULE.DAT has wrong revision number. Please delete or update."});
+      return false;
+    case records::LoadResult::Absent:
+    case records::LoadResult::Loaded:
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ScheduleScreen(Toolkit& tk, MenuHeader* table, std::uint8_t, std::uint8_t, int) {
+  SchedulerState& state = tk.Get<SchedulerState>();
+  ScheduleList& list = state.list;
+  DrawFrameLines(tk, *table, tk.Attr(colours::WindowLine));
+
+  MenuHeader window;
+  window.width = 80;
+  window.height = 14;
+  window.title = " Scheduler ";
+  CentreWindow(tk, window);
+  OpenWindow(tk, window);
+  // `modified` is only still set here when the last save failed: it then
+  // stays, so that this visit writes the file again.
+  DrawScheduleLabels(tk, window);
+
+  if (EnsureLoaded(tk, state)) {
+    // A list that is not in range (it was never read) starts empty.
+    if (list.count < 0 || list.count > records::MaxScheduleRecords) list.count = 0;
+    if (list.current < 1 || list.current > (list.count > 0 ? list.count : 1)) list.current = 1;
+    RunList(tk, state, window);
+  }
+  tk.screen.RestoreBlock();
+  DrawFrame(tk, *table, tk.Attr(colours::WindowFrame));
+  return 0;
+}
+
+}  // namespace schedule

@@ -1,0 +1,54 @@
+// A window the entry editor opens over the list window: the list window is
+// dimmed while it is open and gets its frame and title back when it closes.
+#pragma once
+
+#include "toolkit/screen.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/window.h"
+
+namespace schedule {
+
+class SubWindow {
+ public:
+  SubWindow(toolkit::Toolkit& tk, const toolkit::MenuHeader& parent, int x, int y, int width,
+            int height, const char* title)
+      : tk_(tk), parent_(parent) {
+    window.x = static_cast<std::int16_t>(x);
+    window.y = static_cast<std::int16_t>(y);
+    window.width = static_cast<std::int16_t>(width);
+    window.height = static_cast<std::int16_t>(height);
+    window.title = title;
+    toolkit::DrawFrameLines(tk_, parent_, tk_.Attr(colours::WindowLine));
+    if (x == 0) toolkit::CentreWindow(tk_, window);
+    toolkit::OpenWindow(tk_, window);
+  }
+  ~SubWindow() {
+    tk_.screen.RestoreBlock();
+    toolkit::DrawFrame(tk_, parent_, tk_.Attr(colours::WindowFrame));
+  }
+  SubWindow(const SubWindow&) = delete;
+  SubWindow& operator=(const SubWindow&) = delete;
+
+  // Paints `cells` cells from column x + 1 of window row `row`.
+  void Bar(int row, int cells, colours::ColorRole role) {
+    tk_.screen.PaintBlock(window.x + 1, window.y + row, cells, 1, tk_.Attr(role));
+  }
+  void Text(int column, int row, colours::ColorRole role, const char* text) {
+    tk_.screen.PutStringXY(window.x + column, window.y + row, tk_.Attr(role), text);
+  }
+
+  toolkit::MenuHeader window;
+
+ private:
+  toolkit::Toolkit& tk_;
+  const toolkit::MenuHeader& parent_;
+};
+
+// One key as the small windows read it: a 0 byte is followed by the scan code,
+// and the window acts on that one byte.
+inline std::uint8_t ReadKeyByte(toolkit::Toolkit& tk) {
+  std::uint8_t key = tk.ReadKey();
+  return key == 0 ? tk.ReadKey() : key;
+}
+
+}  // namespace schedule

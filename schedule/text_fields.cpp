@@ -1,0 +1,88 @@
+#include "schedule/text_fields.h"
+
+#include <cstring>
+
+#include "schedule/field_text.h"
+#include "schedule/message_box.h"
+#include "schedule/summary.h"
+#include "toolkit/keys.h"
+#include "toolkit/line_editor.h"
+
+namespace schedule {
+
+using records::ScheduleRecord;
+
+bool CheckReportMacros(const char* name) {
+  static constexpr const char* macros[] = {"DNU", "WNU", "MNA", "MNU", "YR2", "YR4"};
+  const char* at = std::strchr(name, '@');
+  while (at) {
+    if (at[1] == '@') {
+      at = std::strchr(at + 2, '@');
+      continue;
+    }
+    bool known = false;
+    if (std::strlen(at + 1) >= 3) {
+      for (const char* macro : macros) known = known || std::strncmp(at + 1, macro, 3) == 0;
+    }
+    if (!known) return false;
+    at = std::strchr(at + 1, '@');
+  }
+  return true;
+}
+
+namespace {
+
+void ShowMacroHelp(toolkit::Toolkit& tk) {
+  ShowNotice(tk, {"Invalid macro entered. Valid macro's are:", "  \"@@\"   - real @ character",
+                  "  \"@DNU\" - day number", "  \"@WNU\" - week number",
+                  "  \"@MNU\" - month number", "  \"@MNA\" - month name",
+                  "  \"@YR2\" - year, last 2 digits", "  \"@YR4\" - year, 4 digits"});
+}
+
+// Writes `text` and its NUL into a field, leaving the bytes behind as they are.
+void StoreText(char* field, const char* text) { std::memcpy(field, text, std::strlen(text) + 1); }
+
+}  // namespace
+
+void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
+                    ScheduleRecord& entry) {
+  // A name that fills all 16 bytes has no NUL; the editor gets its first 15.
+  std::string stored =
+      FieldText(entry.reportName, sizeof entry.reportName, records::ReportNameMaxLength);
+  char buffer[records::ReportNameSize] = {};
+  std::memcpy(buffer, stored.data(), stored.size());
+  for (;;) {
+    std::uint8_t key = toolkit::GetStringXY(tk, window.x + ValueColumn, window.y + NameRow, buffer,
+                                            records::ReportNameMaxLength,
+                                            toolkit::AllowUpper | toolkit::AllowDigits |
+                                                toolkit::AllowNameChars | toolkit::AllowCursorKeys,
+                                            tk.Attr(colours::InputData));
+    if (key == toolkit::KeyEsc) return;
+    if (CheckReportMacros(buffer)) break;
+    ShowMacroHelp(tk);
+  }
+  // Leaving the text as it was keeps the field's bytes as they were.
+  if (stored != buffer) StoreText(entry.reportName, buffer);
+}
+
+void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, ScheduleRecord& entry) {
+  toolkit::ShowHelpLine(tk, "Enter command to execute when report created. No checking done.");
+  const int x = window.x + ValueColumn, y = window.y + ExecuteRow;
+  const std::uint8_t attr = tk.Attr(colours::InputData);
+  constexpr std::uint8_t everything = 0xFF;
+  if (FieldLength(entry.command, sizeof entry.command) <= records::CommandMaxInput) {
+    toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, everything, attr);
+    return;
+  }
+  // A longer command from the file does not fit the field: its first 68
+  // characters are edited on a copy, and the command changes only when the
+  // user changed that text.
+  std::string stored = FieldText(entry.command, sizeof entry.command, records::CommandMaxInput);
+  char buffer[records::CommandMaxInput + 1] = {};
+  std::memcpy(buffer, stored.data(), stored.size());
+  std::uint8_t key =
+      toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, everything, attr);
+  if (key != toolkit::KeyEsc && stored != buffer) StoreText(entry.command, buffer);
+}
+
+}  // namespace schedule

@@ -1,0 +1,181 @@
+#include "schedule/when_rule.h"
+
+#include <cstdio>
+#include <string>
+
+#include "schedule/number_field.h"
+#include "schedule/sub_window.h"
+#include "schedule/summary.h"
+#include "toolkit/keys.h"
+
+namespace schedule {
+
+using colours::WindowData;
+using colours::WindowSelected;
+using colours::WindowText;
+using namespace toolkit;
+
+WhenKind KindOf(std::uint16_t whenRule) {
+  if (whenRule & records::WhenMonthly) return WhenKind::Monthly;
+  if (whenRule & records::WhenYearly) return WhenKind::Yearly;
+  if (whenRule & records::WhenDaily) return WhenKind::Daily;
+  return WhenKind::Weekly;
+}
+
+std::uint16_t NextKind(std::uint16_t whenRule) {
+  unsigned rule = whenRule;
+  switch (KindOf(whenRule)) {
+    case WhenKind::Monthly:
+      rule = (rule & ~records::WhenMonthly) | records::WhenYearly;
+      break;
+    case WhenKind::Yearly:
+      rule = (rule & ~records::WhenYearly) | records::WhenDaily;
+      break;
+    case WhenKind::Daily:
+      rule = (rule & ~records::WhenDaily) | 0x0001u;
+      break;
+    case WhenKind::Weekly:
+      rule = (rule & ~0x00FFu) | records::WhenMonthly;
+      break;
+  }
+  return static_cast<std::uint16_t>(rule);
+}
+
+namespace {
+
+constexpr int FirstRow = 2, LastIndex = 2, LabelColumn = 2, ValueColumn = 14;
+constexpr int MaxDay = 31, MaxMonth = 12, MaxHour = 23, MaxMinute = 59;
+
+constexpr const char* Labels[] = {"How often", "     \xC0 on", "Not before"};
+constexpr const char* Helps[] = {
+    "Press <$Enter|> to toggle between daily, weekly, monthly and yearly",
+    "On which day(s), which day of the month or which date to execute the command.",
+    "Time before which the command is NOT executed. Enter 00:00 if you don't care."};
+constexpr const char* KindNames[] = {"Daily", "Weekly", "Monthly", "Yearly"};
+
+std::string Format(const char* format, int a, int b = 0) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+std::string DayText(const records::ScheduleRecord& entry) {
+  switch (KindOf(entry.whenRule)) {
+    case WhenKind::Monthly:
+      return Format("day %02d", entry.dayOfMonth);
+    case WhenKind::Yearly:
+      return Format("%02d  ", entry.dayOfMonth) + MonthName(entry.month);
+    case WhenKind::Weekly:
+      return WeekdayList(entry.whenRule);
+    case WhenKind::Daily:
+      break;
+  }
+  return "";
+}
+
+void DrawValues(Toolkit& tk, SubWindow& box, const records::ScheduleRecord& entry) {
+  tk.screen.FillBlock(box.window.x + ValueColumn, box.window.y + FirstRow, 33, 2,
+                      tk.Attr(WindowData), ' ');
+  box.Text(ValueColumn, FirstRow, WindowData, KindNames[static_cast<int>(KindOf(entry.whenRule))]);
+  box.Text(ValueColumn, FirstRow + 1, WindowData, DayText(entry).c_str());
+  box.Text(ValueColumn, FirstRow + 2, WindowData,
+           Format("%02d:%02d", entry.notBefore.hour, entry.notBefore.minute).c_str());
+}
+
+// Edits a byte of the record in a two-cell field; Esc keeps it.
+void EditByte(Toolkit& tk, int x, int y, std::uint8_t& field, int low, int high) {
+  int entered = 0;
+  if (EditTwoDigits(tk, x, y, field, high, entered))
+    field = static_cast<std::uint8_t>(Clamp(entered, low, high));
+}
+
+void EditDate(Toolkit& tk, SubWindow& box, records::ScheduleRecord& entry) {
+  const int x = box.window.x, row = box.window.y + FirstRow + 1;
+  WhenKind kind = KindOf(entry.whenRule);
+  if (kind == WhenKind::Daily) return;
+  if (kind == WhenKind::Weekly) {
+    ChooseWeekdays(tk, box.window, entry.whenRule);
+    return;
+  }
+  ShowHelpLine(tk,
+               "Enter day number (31 will mean \"actual last day of month\" in shorter months.");
+  EditByte(tk, x + (kind == WhenKind::Monthly ? 18 : 14), row, entry.dayOfMonth, 1, MaxDay);
+  if (kind == WhenKind::Monthly) return;
+  ShowHelpLine(tk, "Enter month number.");
+  tk.screen.FillBlock(x + 18, row, 3, 1, tk.Attr(WindowData), ' ');
+  EditByte(tk, x + 18, row, entry.month, 1, MaxMonth);
+}
+
+void EditTime(Toolkit& tk, SubWindow& box, records::ScheduleRecord& entry) {
+  const int x = box.window.x, row = box.window.y + FirstRow + 2;
+  EditByte(tk, x + 14, row, entry.notBefore.hour, 0, MaxHour);
+  EditByte(tk, x + 17, row, entry.notBefore.minute, 0, MaxMinute);
+}
+
+}  // namespace
+
+void EditWhenRule(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
+  SubWindow box(tk, listWindow, 12, 11, 50, 7, " When to create report ");
+  for (int row = 0; row <= LastIndex; ++row)
+    box.Text(LabelColumn, FirstRow + row, WindowText, Labels[row]);
+
+  int current = 0;
+  for (;;) {
+    DrawValues(tk, box, entry);
+    box.Bar(FirstRow + current, 12, WindowSelected);
+    ShowHelpLine(tk, Helps[current]);
+    std::uint8_t key = ReadKeyByte(tk);
+    if (key == KeyEsc) break;
+    if (key == KeyEnter) {
+      if (current == 0) entry.whenRule = NextKind(entry.whenRule);
+      if (current == 1) EditDate(tk, box, entry);
+      if (current == 2) EditTime(tk, box, entry);
+      continue;
+    }
+    int next = current;
+    if (key == ScanUp) {
+      next = current == 0 ? LastIndex : current - 1;
+    } else if (key == ScanDown) {
+      next = current == LastIndex ? 0 : current + 1;
+    } else if (key == ScanHome) {
+      next = 0;
+    } else if (key == ScanEnd) {
+      next = LastIndex;
+    } else {
+      continue;
+    }
+    box.Bar(FirstRow + current, 12, WindowText);
+    current = next;
+  }
+}
+
+void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& whenRule) {
+  constexpr int firstRow = 2, lastDay = 6;
+  SubWindow box(tk, whenWindow, 0, 0, 10, 11, "");
+  for (int day = 0; day <= lastDay; ++day)
+    box.Text(2, firstRow + day, WindowText, records::WeekdayNames[day]);
+
+  int current = 0;
+  for (;;) {
+    for (int day = 0; day <= lastDay; ++day) {
+      bool on = whenRule & (1u << day);
+      tk.screen.PutCell(box.window.x + 7, box.window.y + firstRow + day,
+                        tk.Attr(colours::WindowKey), on ? 0xFE : ' ');
+    }
+    box.Bar(firstRow + current, 5, WindowSelected);
+    std::uint8_t key = ReadKeyByte(tk);
+    if (key == KeyEsc) break;
+    if (key == KeyEnter) {
+      whenRule ^= static_cast<std::uint16_t>(1u << current);
+    } else if (key == ScanUp || key == ScanDown) {
+      box.Bar(firstRow + current, 5, WindowText);
+      current = key == ScanUp ? (current == 0 ? lastDay : current - 1)
+                              : (current == lastDay ? 0 : current + 1);
+    }
+  }
+  // Every day of the week is the daily rule.
+  if ((whenRule & 0x00FF) == records::WhenWeekdayMask)
+    whenRule = static_cast<std::uint16_t>((whenRule & 0xFF00) | records::WhenDaily);
+}
+
+}  // namespace schedule
