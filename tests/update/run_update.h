@@ -1,0 +1,87 @@
+// Runs the built UPDATE program in a directory and collects what it printed.
+#pragma once
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "tests/records/scratch_dir.h"
+
+namespace testing_support {
+
+struct UpdateOutput {
+  int status = -1;  // exit status, -1 when it did not exit
+  std::string out;
+  std::string err;
+};
+
+inline const char* UpdateProgram() { return VARN_BUILD_DIR "/update"; }
+
+inline std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return text;  // a pseudo-terminal ends with EIO
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+inline int ExitStatus(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Output to files, not a terminal. `fileSizeLimit` > 0 makes writing beyond
+// that many bytes fail with EFBIG.
+inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0) {
+  ScratchDir capture;
+  const std::string outPath = capture / "out", errPath = capture / "err";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(120);
+    if (chdir(dir.path().c_str()) != 0) _exit(121);
+    if (fileSizeLimit > 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit = {fileSizeLimit, fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execl(UpdateProgram(), "update", static_cast<char*>(nullptr));
+    _exit(122);
+  }
+  UpdateOutput result;
+  result.status = ExitStatus(pid);
+  Bytes out = capture.Get("out");
+  result.out.assign(out.begin(), out.end());
+  Bytes err = capture.Get("err");
+  result.err.assign(err.begin(), err.end());
+  return result;
+}
+
+// Standard output and error on a pseudo-terminal; `out` holds both.
+inline UpdateOutput RunUpdateOnTerminal(const ScratchDir& dir) {
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(121);
+    execl(UpdateProgram(), "update", static_cast<char*>(nullptr));
+    _exit(122);
+  }
+  UpdateOutput result;
+  result.out = ReadAll(master);
+  close(master);
+  result.status = ExitStatus(pid);
+  return result;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,243 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "tests/update/run_update.h"
+
+namespace {
+
+using testing_support::Bytes;
+using testing_support::RunUpdate;
+using testing_support::ScratchDir;
+
+const std::string Title = "UPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\n";
+const std::string Success = Title + "Update succesfull\n\n";
+
+// A revision-0 record whose fields are told apart by their bytes: report
+// name and command NUL-padded, every number field distinct.
+Bytes Rev0Record(int n) {
+  Bytes r(114, 0);
+  std::string name = "REP" + std::to_string(n) + ".TXT";
+  std::memcpy(r.data(), name.data(), name.size());
+  for (int i = 16; i < 34; ++i) r[i] = static_cast<unsigned char>(0x10 * n + i);
+  std::string command = "run " + std::to_string(n);
+  std::memcpy(r.data() + 34, command.data(), command.size());
+  return r;
+}
+
+// The same record in revision 1: the width inserted at offset 26.
+Bytes Rev1Record(const Bytes& old, unsigned char width) {
+  Bytes r(old.begin(), old.begin() + 26);
+  r.push_back(width);
+  r.insert(r.end(), old.begin() + 26, old.end());
+  return r;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+Bytes Config(std::size_t size, unsigned char width) {
+  Bytes cfg(size, 0);
+  cfg[0] = 4;
+  if (size > 394) cfg[394] = width;
+  return cfg;
+}
+
+TEST(Update, ConvertsThreeRecordsWithTheWidthFromVarnCfg) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 33));
+  dir.Put("SCHEDULE.DAT", Concat({Rev0Record(1), Rev0Record(2), Rev0Record(3)}));
+
+  testing_support::UpdateOutput run = RunUpdate(dir);
+
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(Success, run.out);
+  EXPECT_EQ("", run.err);
+  Bytes converted = dir.Get("SCHEDULE.DAT");
+  EXPECT_EQ(346u, converted.size());
+  EXPECT_EQ(Concat({Bytes{1}, Rev1Record(Rev0Record(1), 33), Rev1Record(Rev0Record(2), 33),
+                    Rev1Record(Rev0Record(3), 33)}),
+            converted);
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
+TEST(Update, SecondRunRefusesAndChangesNothing) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 20));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+  ASSERT_EQ(0, RunUpdate(dir).status);
+  const Bytes converted = dir.Get("SCHEDULE.DAT");
+
+  testing_support::UpdateOutput again = RunUpdate(dir);
+
+  EXPECT_EQ(1, again.status);
+  EXPECT_EQ(Title + "SCHEDULE.DAT already updated!\n", again.out);
+  EXPECT_EQ("", again.err);
+  EXPECT_EQ(converted, dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
+TEST(Update, RefusesWhileVarncfgHoldsVarnCfg) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 20));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+  int holder = open((dir / "VARN.CFG").c_str(), O_RDWR);
+  ASSERT_EQ(0, flock(holder, LOCK_EX | LOCK_NB));
+
+  testing_support::UpdateOutput run = RunUpdate(dir);
+  close(holder);
+
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(Title, run.out);
+  EXPECT_EQ("VARN.CFG: Resource temporarily unavailable\n", run.err);
+  EXPECT_EQ(Rev0Record(1), dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
+TEST(Update, WriteFailureHalfWayLeavesScheduleDatAndRemovesTheNewFile) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 20));
+  Bytes many;
+  for (int i = 0; i < 40; ++i) many = Concat({many, Rev0Record(i % 9)});
+  dir.Put("SCHEDULE.DAT", many);
+
+  // Files may not grow beyond 2000 bytes: SCHEDULE.NEW stops after 17 records.
+  testing_support::UpdateOutput run = RunUpdate(dir, 2000);
+
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(Title, run.out);
+  EXPECT_EQ("SCHEDULE.NEW: File too large\n", run.err);
+  EXPECT_EQ(many, dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
+struct MissingCase {
+  const char* present;
+  std::string err;
+};
+
+class UpdateMissingFile : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(UpdateMissingFile, ReportsTheFileAndCreatesNothing) {
+  ScratchDir dir;
+  dir.Put(GetParam().present, Config(512, 0));
+  testing_support::UpdateOutput run = RunUpdate(dir);
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(Title, run.out);
+  EXPECT_EQ(GetParam().err, run.err);
+  EXPECT_EQ(std::vector<std::string>{GetParam().present}, dir.Names());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UpdateMissingFile,
+    ::testing::Values(MissingCase{"SCHEDULE.DAT", "VARN.CFG: No such file or directory\n"},
+                      MissingCase{"VARN.CFG", "SCHEDULE.DAT: No such file or directory\n"}));
+
+struct ShapeCase {
+  const char* what;
+  std::size_t configSize;
+  Bytes schedule;
+  Bytes converted;
+};
+
+class UpdateShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(UpdateShapes, ConvertWholeRecords) {
+  const ShapeCase& c = GetParam();
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(c.configSize, 44));
+  dir.Put("SCHEDULE.DAT", c.schedule);
+  testing_support::UpdateOutput run = RunUpdate(dir);
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(Success, run.out);
+  EXPECT_EQ(c.converted, dir.Get("SCHEDULE.DAT"));
+}
+
+Bytes FirstBytes(const Bytes& bytes, std::size_t n) {
+  return Bytes(bytes.begin(), bytes.begin() + n);
+}
+
+const Bytes Partial = FirstBytes(Rev0Record(5), 60);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UpdateShapes,
+    ::testing::Values(ShapeCase{"empty schedule", 512, {}, {1}},
+                      ShapeCase{"partial last record dropped", 512,
+                                Concat({Rev0Record(1), Partial}),
+                                Concat({Bytes{1}, Rev1Record(Rev0Record(1), 44)})},
+                      ShapeCase{"config just holding byte 394", 395, Rev0Record(2),
+                                Concat({Bytes{1}, Rev1Record(Rev0Record(2), 44)})},
+                      ShapeCase{"config too short: auto-adjust", 394, Rev0Record(2),
+                                Concat({Bytes{1}, Rev1Record(Rev0Record(2), 0)})},
+                      ShapeCase{"longer config", 600, Rev0Record(3),
+                                Concat({Bytes{1}, Rev1Record(Rev0Record(3), 44)})}));
+
+TEST(Update, FullLengthTextsAreCopiedWholeAndBytesBehindTheNulCleared) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 18));
+  Bytes full = Rev0Record(1);
+  std::memset(full.data(), 'N', 15);       // 15 characters and the NUL
+  std::memset(full.data() + 34, 'C', 79);  // 79 characters and the NUL
+  Bytes junk = Rev0Record(2);
+  junk[14] = 'J';   // behind the report name's NUL
+  junk[100] = 'K';  // behind the command's NUL
+  dir.Put("SCHEDULE.DAT", Concat({full, junk}));
+
+  ASSERT_EQ(0, RunUpdate(dir).status);
+
+  EXPECT_EQ(Concat({Bytes{1}, Rev1Record(full, 18), Rev1Record(Rev0Record(2), 18)}),
+            dir.Get("SCHEDULE.DAT"));
+}
+
+TEST(Update, UsesExistingFilesOfAnyCaseAndKeepsTheMode) {
+  ScratchDir dir;
+  dir.Put("varn.cfg", Config(512, 25));
+  dir.Put("Schedule.Dat", Rev0Record(1));
+  chmod((dir / "Schedule.Dat").c_str(), 0640);
+  dir.Put("schedule.new", {'o', 'l', 'd'});
+
+  testing_support::UpdateOutput run = RunUpdate(dir);
+
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ((std::vector<std::string>{"Schedule.Dat", "varn.cfg"}), dir.Names());
+  EXPECT_EQ(Concat({Bytes{1}, Rev1Record(Rev0Record(1), 25)}), dir.Get("Schedule.Dat"));
+  struct stat st;
+  ASSERT_EQ(0, stat((dir / "Schedule.Dat").c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 0777);
+}
+
+TEST(Update, OnATerminalClearsTheScreenAndColoursTheText) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 0));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+
+  testing_support::UpdateOutput run = testing_support::RunUpdateOnTerminal(dir);
+
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(
+      "\x1b[H\x1b[2J\x1b[1;33mUPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\r\n"
+      "\x1b[0;37mUpdate succesfull\r\n\r\n\x1b[0m",
+      run.out);
+}
+
+TEST(Update, ErrorOnATerminalStillEndsWithTheColoursReset) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 0));
+
+  testing_support::UpdateOutput run = testing_support::RunUpdateOnTerminal(dir);
+
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(
+      "\x1b[H\x1b[2J\x1b[1;33mUPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\r\n"
+      "\x1b[0;37mSCHEDULE.DAT: No such file or directory\r\n\x1b[0m",
+      run.out);
+}
+
+}  // namespace
