@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a normal
-# build (build/) and one with AddressSanitizer and UBSan (build-asan/).
+# Installs what is missing, then builds and runs every test: a normal build
+# (build/), one with AddressSanitizer and UBSan (build-asan/), and the
+# libFuzzer harnesses built with clang, each run over its seed corpus
+# (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,3 +12,7 @@ scripts/build.sh build
 scripts/build.sh build-asan -DVARN_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$jobs")
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARN_FUZZ=ON \
+  -DVARN_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs"
+(cd build-fuzz && ctest --output-on-failure -L fuzz -j"$jobs")

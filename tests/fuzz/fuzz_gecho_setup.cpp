@@ -1,0 +1,31 @@
+// Any SETUP.GE, of any size, reads into the fixed buffer, and its texts are
+// taken without reading past it.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "setup/gecho_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  int fd = memfd_create("setup.ge", MFD_CLOEXEC);
+  if (fd < 0) return 0;
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(fd, data + done, size - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  lseek(fd, 0, SEEK_SET);
+  setup::GEchoSetup setupGe;
+  if (setup::ReadGEchoSetup(fd, setupGe)) {
+    std::string log = setupGe.LogFile();
+    if (log.size() >= setup::GEchoSetupSize) __builtin_trap();
+    (void)setupGe.Revision();
+    (void)setupGe.LogStyle();
+  }
+  close(fd);
+  return 0;
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# seeds.sh NAME DIR: writes the seed corpus of fuzzer NAME into DIR, made
+# from documented values (the demo directory and a few hand-made inputs).
+set -euo pipefail
+name=$1
+dir=$2
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$dir"
+demo=$(mktemp -d)
+trap 'rm -rf "$demo"' EXIT
+"$here/../../demo/make-demo.sh" "$demo/d"
+case $name in
+  key_decoder)
+    # First byte: bit 0 = UTF-8; then (time << 4 | length - 1) before each chunk.
+    printf '\001\002\033[A' >"$dir/up"
+    printf '\001\002\033OB\003\033[1;5C' >"$dir/ss3-and-modified"
+    printf '\000\001\033z\340\341' >"$dir/alt-and-meta"
+    printf '\001\000\033\360\000\033' >"$dir/lone-esc"
+    printf '\001\003\342\226\221\302\245' >"$dir/utf8"
+    printf '\001\017\033[<0;12;5M\033[I\033[200~x' >"$dir/mouse-focus-paste"
+    printf '\001\004\033[15~\033[2' >"$dir/split"
+    ;;
+  schedule_file)
+    cp "$demo/d/SCHEDULE.DAT" "$dir/demo"
+    : >"$dir/empty"
+    printf '\001' >"$dir/revision-only"
+    printf '\000' >"$dir/revision-0"
+    head -c 200 "$demo/d/SCHEDULE.DAT" >"$dir/partial-record"
+    ;;
+  gecho_setup)
+    cp "$demo/d/gecho/SETUP.GE" "$dir/demo"
+    : >"$dir/empty"
+    head -c 5604 "$demo/d/gecho/SETUP.GE" >"$dir/one-short"
+    head -c 1020 "$demo/d/gecho/SETUP.GE" >"$dir/cut-in-log-file"
+    ;;
+  *)
+    echo "seeds.sh: no seeds for $name" >&2
+    exit 1
+    ;;
+esac
