@@ -1,0 +1,235 @@
+#include "platform/tty/screen_writer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/tty/cp437.h"
+
+namespace platform::tty {
+namespace {
+
+constexpr int Cols = 80;
+constexpr int Rows = 25;
+
+class Screen {
+ public:
+  explicit Screen(bool utf8) : vt_(vterm_new(Rows, Cols)) {
+    vterm_set_utf8(vt_, utf8);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Screen() { vterm_free(vt_); }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+  void Write(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  VTermScreenCell At(int row, int col) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    return cell;
+  }
+  VTermPos Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos;
+  }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+// What libvterm shows for a character of the DEC line-drawing set.
+char32_t DecGraphic(char acs) {
+  VTerm* vt = vterm_new(1, 4);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
+  const std::string bytes = std::string("\x1b(0") + acs;
+  vterm_input_write(vt, bytes.data(), bytes.size());
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen, VTermPos{0, 0}, &cell);
+  vterm_free(vt);
+  return cell.chars[0];
+}
+
+int Index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
+
+// What a cell of the grid must look like on the interpreted screen.
+char32_t ExpectedChar(const TerminalCaps& caps, Cell cell) {
+  const TextStyle style = StyleOf(cell.attr, false, caps.colours);
+  if (style.invisible) return ' ';
+  const Cp437Glyph& g = Cp437Table[cell.ch];
+  if (caps.utf8) return g.unicode == 0xA0 ? 0xA0 : g.unicode;
+  if (g.acs && caps.acs[static_cast<unsigned char>(g.acs)] == g.acs) return DecGraphic(g.acs);
+  return static_cast<unsigned char>(g.ascii);
+}
+
+// Compares every cell's glyph and colours against the grid.
+::testing::AssertionResult Matches(const Screen& screen, const std::vector<Cell>& grid,
+                                   const TerminalCaps& caps) {
+  for (int r = 0; r < Rows; ++r) {
+    for (int c = 0; c < Cols; ++c) {
+      const Cell cell = grid[static_cast<std::size_t>(r * Cols + c)];
+      const VTermScreenCell got = screen.At(r, c);
+      const char32_t ch = got.chars[0] ? got.chars[0] : ' ';
+      const int fg = cell.attr & 15, bg = cell.attr >> 4;
+      bool ok = ch == ExpectedChar(caps, cell);
+      if (caps.colours >= 16) {
+        ok = ok && Index(got.fg) == AnsiColour(fg) && Index(got.bg) == AnsiColour(bg);
+      } else if (caps.colours == 8) {
+        ok = ok && Index(got.fg) == AnsiColour(fg & 7) && Index(got.bg) == AnsiColour(bg & 7) &&
+             (fg == bg || (got.attrs.bold != 0) == ((fg & 8) != 0));
+      } else if (fg != bg) {
+        const bool reverse = (bg & 7) > (fg & 7);
+        ok = ok && (got.attrs.reverse != 0) == reverse && (got.attrs.bold != 0) == ((fg & 8) != 0);
+      }
+      if (!ok)
+        return ::testing::AssertionFailure()
+               << "row " << r + 1 << " col " << c + 1 << ": cell " << int(cell.ch) << "/"
+               << int(cell.attr) << " shows U+" << std::hex << static_cast<std::uint32_t>(ch)
+               << " fg " << std::dec << Index(got.fg) << " bg " << Index(got.bg) << " bold "
+               << got.attrs.bold << " reverse " << got.attrs.reverse;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A random edit as the toolkit makes them: a filled block, a text, a
+// repainted block, or a single cell.
+void RandomEdit(std::mt19937& rng, std::vector<Cell>& grid) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int x = pick(0, Cols - 1), y = pick(0, Rows - 1);
+  const int w = pick(1, Cols - x), h = pick(1, Rows - y);
+  const auto attr = static_cast<std::uint8_t>(pick(0, 255));
+  const auto ch = static_cast<std::uint8_t>(pick(0, 255));
+  auto at = [&](int cx, int cy) -> Cell& { return grid[static_cast<std::size_t>(cy * Cols + cx)]; };
+  switch (pick(0, 3)) {
+    case 0:
+      for (int r = y; r < y + h; ++r)
+        for (int c = x; c < x + w; ++c) at(c, r) = {ch, attr};
+      break;
+    case 1:
+      for (int c = x; c < x + w && c < x + 30; ++c)
+        at(c, y) = {static_cast<std::uint8_t>(pick(0, 255)), attr};
+      break;
+    case 2:
+      for (int r = y; r < y + h; ++r)
+        for (int c = x; c < x + w; ++c) at(c, r).attr = attr;
+      break;
+    default:
+      at(x, y) = {ch, attr};
+  }
+}
+
+struct Setup {
+  const char* term;
+  bool utf8;
+  int colours = -1;  // overrides the entry's colour count (0: NO_COLOR)
+};
+
+TerminalCaps Load(const Setup& setup) {
+  TerminalCaps caps;
+  std::string error;
+  EXPECT_TRUE(LoadTerminalCaps(setup.term, setup.utf8, setup.colours == 0, caps, error)) << error;
+  if (setup.colours > 0) caps.colours = setup.colours;
+  return caps;
+}
+
+class ScreenWriterOnTerminal : public ::testing::TestWithParam<Setup> {};
+
+TEST_P(ScreenWriterOnTerminal, RandomEditsShowExactly) {
+  const TerminalCaps caps = Load(GetParam());
+  Screen screen(GetParam().utf8);
+  ScreenWriter writer(caps);
+  screen.Write(writer.EnterSequence());
+  std::vector<Cell> grid(Cols * Rows, Cell{0xB1, 0x07});
+  std::mt19937 rng(1234);
+  for (int step = 0; step < 60; ++step) {
+    if (step > 0) RandomEdit(rng, grid);
+    Frame frame{grid.data(),
+                Cols,
+                Rows,
+                1 + step % Cols,
+                1 + step % Rows,
+                step % 3 == 0 ? CursorShape::Hidden : CursorShape::Underline,
+                false};
+    std::string out;
+    writer.Render(frame, {Cols, Rows}, out);
+    screen.Write(out);
+    ASSERT_TRUE(Matches(screen, grid, caps)) << "after edit " << step;
+    if (frame.cursor != CursorShape::Hidden) {
+      EXPECT_EQ(screen.Cursor().row, frame.cursorRow - 1);
+      EXPECT_EQ(screen.Cursor().col, frame.cursorCol - 1);
+    }
+    std::string again;
+    writer.Render(frame, {Cols, Rows}, again);
+    EXPECT_EQ(again, "") << "an unchanged frame writes nothing";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterOnTerminal,
+                         ::testing::Values(Setup{"xterm-256color", true},
+                                           Setup{"xterm-256color", false}, Setup{"xterm", true},
+                                           Setup{"xterm", false}, Setup{"linux", true},
+                                           Setup{"linux", false}, Setup{"vt100", true},
+                                           Setup{"vt100", false}, Setup{"xterm-256color", true, 16},
+                                           Setup{"xterm-256color", true, 0}),
+                         [](const auto& info) {
+                           std::string name = info.param.term;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           name += info.param.utf8 ? "_utf8" : "_C";
+                           if (info.param.colours >= 0)
+                             name += "_" + std::to_string(info.param.colours) + "_colours";
+                           return name;
+                         });
+
+// After the terminal shrinks nothing is drawn outside it; when it grows
+// back the whole grid shows again.
+TEST(ScreenWriter, ClipsToTheVisibleSize) {
+  const TerminalCaps caps = Load({"xterm-256color", true});
+  ScreenWriter writer(caps);
+  std::vector<Cell> grid(Cols * Rows, Cell{'x', 0x1E});
+  Frame frame{grid.data(), Cols, Rows, 80, 25, CursorShape::Underline, false};
+  for (Size small : {Size{40, 10}, Size{1, 1}, Size{0, 0}}) {
+    Screen screen(true);
+    std::string out;
+    writer.Render(frame, small, out);
+    screen.Write(out);
+    for (int r = 0; r < Rows; ++r) {
+      for (int c = 0; c < Cols; ++c) {
+        const bool inside = r < small.rows && c < small.cols;
+        ASSERT_EQ(screen.At(r, c).chars[0], inside ? U'x' : 0U) << r << "," << c;
+      }
+    }
+    if (small.rows > 0) {
+      EXPECT_LT(screen.Cursor().row, small.rows);
+    }
+  }
+  Screen screen(true);
+  std::string out;
+  writer.Render(frame, {Cols, Rows}, out);
+  screen.Write(out);
+  EXPECT_TRUE(Matches(screen, grid, caps));
+}
+
+// A backdrop of shade characters, the most common screen, goes out in few
+// bytes: one character and a repeat count per row.
+TEST(ScreenWriter, RunsUseRepeat) {
+  ScreenWriter writer(Load({"xterm-256color", true}));
+  std::vector<Cell> grid(Cols * Rows, Cell{0xB1, 0x07});
+  Frame frame{grid.data(), Cols, Rows, 1, 1, CursorShape::Hidden, false};
+  std::string out;
+  writer.Render(frame, {Cols, Rows}, out);
+  EXPECT_LT(out.size(), 300U);
+  grid[5 * Cols + 10] = {'A', 0x70};
+  std::string one;
+  writer.Render(frame, {Cols, Rows}, one);
+  EXPECT_EQ(one, "\x1b[6;11H\x1b[30;47mA");
+}
+
+}  // namespace
+}  // namespace platform::tty
