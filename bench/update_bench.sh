@@ -37,10 +37,10 @@ while [ "$i" -lt "$reps" ]; do
   cp "$work/source.dat" "$work/SCHEDULE.DAT"
   start=$(now); (cd "$work" && "$update" > /dev/null); end=$(now)
   echo $((end - start)) >> "$work/update.times"
-  rm -f "$work/copy.dat"
+  # UPDATE replaces an existing file, so cp overwrites one too.
+  cp "$work/source.dat" "$work/copy.dat"
   start=$(now); cp "$work/source.dat" "$work/copy.dat"; end=$(now)
   echo $((end - start)) >> "$work/cp.times"
-  rm -f "$work/copy.dat"
   start=$(now); cp "$work/source.dat" "$work/copy.dat"; sync "$work/copy.dat"; end=$(now)
   echo $((end - start)) >> "$work/cpsync.times"
   i=$((i + 1))

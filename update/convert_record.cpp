@@ -1,33 +1,26 @@
 #include "update/convert_record.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace update {
-namespace {
 
-void CopyText(char* to, const char* from, std::size_t size) {
-  const void* nul = std::memchr(from, '\0', size);
-  std::size_t used =
-      nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - from) + 1 : size;
-  std::memcpy(to, from, used);
-  std::memset(to + used, 0, size - used);
-}
-
-}  // namespace
+// The two layouts differ only by the width byte: what lies before it and
+// what lies behind it are copied in one piece each.
+static_assert(offsetof(records::ScheduleRecordRev0, notBefore) ==
+              offsetof(records::ScheduleRecord, areatagWidth));
+static_assert(offsetof(records::ScheduleRecord, notBefore) ==
+              offsetof(records::ScheduleRecord, areatagWidth) + 1);
 
 records::ScheduleRecord ConvertRecord(const records::ScheduleRecordRev0& old,
                                       std::uint8_t areatagWidth) {
+  constexpr std::size_t head = offsetof(records::ScheduleRecordRev0, notBefore);
   records::ScheduleRecord converted;
-  CopyText(converted.reportName, old.reportName, sizeof converted.reportName);
-  converted.groupSet = old.groupSet;
-  converted.typeAndOptions = old.typeAndOptions;
-  converted.whenRule = old.whenRule;
-  converted.dayOfMonth = old.dayOfMonth;
-  converted.month = old.month;
-  converted.areatagWidth = areatagWidth;
-  converted.notBefore = old.notBefore;
-  converted.lastRun = old.lastRun;
-  CopyText(converted.command, old.command, sizeof converted.command);
+  auto* to = reinterpret_cast<unsigned char*>(&converted);
+  const auto* from = reinterpret_cast<const unsigned char*>(&old);
+  std::memcpy(to, from, head);
+  to[head] = areatagWidth;
+  std::memcpy(to + head + 1, from + head, sizeof old - head);
   return converted;
 }
 

@@ -7,8 +7,9 @@
 
 namespace update {
 
-// The texts are copied up to and including their NUL, the bytes behind it
-// are zero; a text that fills its field without a NUL is copied whole.
+// Every field is copied as it lies, the texts whole with the bytes behind
+// their NUL (which carry no meaning, so they are kept as read); the width
+// goes in between.
 records::ScheduleRecord ConvertRecord(const records::ScheduleRecordRev0& old,
                                       std::uint8_t areatagWidth);
 

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"longer config", 600, Rev0Record(3),
                                 Concat({Bytes{1}, Rev1Record(Rev0Record(3), 44)})}));
 
-TEST(Update, FullLengthTextsAreCopiedWholeAndBytesBehindTheNulCleared) {
+TEST(Update, TextsAreCopiedWholeWithTheBytesBehindTheirNul) {
   ScratchDir dir;
   dir.Put("VARN.CFG", Config(512, 18));
   Bytes full = Rev0Record(1);
@@ -192,7 +192,7 @@ TEST(Update, FullLengthTextsAreCopiedWholeAndBytesBehindTheNulCleared) {
 
   ASSERT_EQ(0, RunUpdate(dir).status);
 
-  EXPECT_EQ(Concat({Bytes{1}, Rev1Record(full, 18), Rev1Record(Rev0Record(2), 18)}),
+  EXPECT_EQ(Concat({Bytes{1}, Rev1Record(full, 18), Rev1Record(junk, 18)}),
             dir.Get("SCHEDULE.DAT"));
 }
 
