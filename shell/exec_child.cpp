@@ -1,0 +1,191 @@
+#include "shell/exec_child.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/signals.h"
+
+extern char** environ;
+
+namespace shell {
+
+namespace {
+
+// How a failing child tells its parent what went wrong before exec.
+constexpr int kStageRedirect = 6;
+constexpr int kStageExec = 3;
+
+// Descriptors for standard input, output and error, -1 where unchanged.
+struct StdFiles {
+  std::array<int, 3> fd{-1, -1, -1};
+  void CloseAll() {
+    for (int& f : fd) {
+      if (f >= 0) close(f);
+      f = -1;
+    }
+  }
+};
+
+int OpenRedirection(int handle, const std::string& name) {
+  if (handle == 0) return open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!name.empty() && name.front() == '>') {
+    return open(name.c_str() + 1, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  }
+  return open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+// 0, or the errno of the first file that could not be opened.
+int OpenAll(const Redirections& names, StdFiles& files) {
+  const std::optional<std::string>* slots[3] = {&names.in, &names.out, &names.err};
+  for (int h = 0; h < 3; ++h) {
+    if (!slots[h]->has_value() || (*slots[h])->empty()) continue;
+    files.fd[h] = OpenRedirection(h, **slots[h]);
+    if (files.fd[h] < 0) {
+      const int error = errno;
+      files.CloseAll();
+      return error;
+    }
+  }
+  return 0;
+}
+
+void ResetSignalsInChild(const platform::InheritedSignals* signals) {
+  if (signals != nullptr) {
+    signals->ApplyInChild();
+    return;
+  }
+  for (int sig = 1; sig < 65; ++sig) {
+    if (sig != SIGKILL && sig != SIGSTOP) signal(sig, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+[[noreturn]] void FailInChild(int reportFd, int stage, int error) {
+  const int code = stage * 256 + (error & 0xFF);
+  [[maybe_unused]] const ssize_t ignored = write(reportFd, &code, sizeof code);
+  _exit(127);
+}
+
+// Between fork and exec: only async-signal-safe calls.
+[[noreturn]] void BecomeChild(const ExecState& state, const char* path, char* const* argv,
+                              char* const* envp, const StdFiles& files, int reportFd, int openMax) {
+  ResetSignalsInChild(state.signals);
+  for (int h = 0; h < 3; ++h) {
+    if (files.fd[h] >= 0 && dup2(files.fd[h], h) < 0) FailInChild(reportFd, kStageRedirect, errno);
+  }
+  // Nothing of VARNCFG's but 0, 1 and 2 reaches the program; the report
+  // pipe itself closes on exec.
+  bool marked = false;
+#ifdef SYS_close_range
+  marked = syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */) == 0;
+#endif
+  for (int fd = 3; !marked && fd < openMax; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  execve(path, argv, envp);
+  FailInChild(reportFd, kStageExec, errno);
+}
+
+// While the child runs, Ctrl-C and Ctrl-\ are the child's business.
+struct ParentSignals {
+  struct sigaction oldInt {
+  }, oldQuit{}, oldChld{};
+  sigset_t oldMask{};
+  ParentSignals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+    // An ignored SIGCHLD would reap the child before it could be waited for.
+    struct sigaction deflt {};
+    deflt.sa_handler = SIG_DFL;
+    sigemptyset(&deflt.sa_mask);
+    sigaction(SIGCHLD, nullptr, &oldChld);
+    if (oldChld.sa_handler == SIG_IGN) sigaction(SIGCHLD, &deflt, nullptr);
+    sigset_t chld;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &chld, &oldMask);
+  }
+  ~ParentSignals() {
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    sigaction(SIGCHLD, &oldChld, nullptr);
+    sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+  }
+  ParentSignals(const ParentSignals&) = delete;
+  ParentSignals& operator=(const ParentSignals&) = delete;
+};
+
+std::uint16_t ResultOfStatus(int status) {
+  if (WIFEXITED(status)) return static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
+  if (WIFSIGNALED(status)) {
+    const int sig = WTERMSIG(status);
+    if (sig == SIGINT) return 0x0100;
+    return static_cast<std::uint16_t>(0x0200 + (sig & 0xFF));
+  }
+  return 0x0200;
+}
+
+}  // namespace
+
+std::uint16_t RunChild(const ExecState& state, const std::string& path,
+                       const std::vector<std::string>& argv, char* const* envp,
+                       const Redirections& names) {
+  StdFiles files;
+  if (const int error = OpenAll(names, files)) {
+    return static_cast<std::uint16_t>(ResultBadRedirection + (error & 0xFF));
+  }
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  if (envp == nullptr) envp = environ;
+  const long limit = sysconf(_SC_OPEN_MAX);
+  const int openMax = limit > 0 && limit < 65536 ? static_cast<int>(limit) : 65536;
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    const int error = errno;
+    files.CloseAll();
+    return static_cast<std::uint16_t>(ResultNotStarted + (error & 0xFF));
+  }
+  std::fflush(nullptr);  // buffered output must not be written twice
+
+  ParentSignals quiet;
+  const pid_t pid = fork();
+  if (pid == 0) BecomeChild(state, path.c_str(), args.data(), envp, files, report[1], openMax);
+  const int forkError = errno;
+  close(report[1]);
+  files.CloseAll();
+  if (pid < 0) {
+    close(report[0]);
+    return static_cast<std::uint16_t>(ResultNotStarted + (forkError & 0xFF));
+  }
+
+  int code = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &code, sizeof code);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return 0x0200;
+  }
+  if (got == static_cast<ssize_t>(sizeof code)) {
+    return static_cast<std::uint16_t>((code >> 8) * 256 + (code & 0xFF));
+  }
+  return ResultOfStatus(status);
+}
+
+}  // namespace shell
