@@ -1,0 +1,110 @@
+// Alt-Z in the real program: a shell on a blank screen with the sentence
+// above its prompt, Ctrl-C for the shell's programs only, and after "exit"
+// VARNCFG exactly as it was.
+#include "shell_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* Sentence = "Use the EXIT command to return to VARNCFG.";
+constexpr const char* MainMenuHelp = "Exit setup program. Press Alt-Z for DOS-shell (anywhere).";
+
+class ShellE2eTest : public ::testing::Test {
+ protected:
+  ShellE2eTest() : session(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+    session.WriteConfig();
+    session.Start();
+  }
+
+  // Alt-Z, then the shell's own prompt below the sentence.
+  void OpenShell() {
+    session.Keys("M-z");
+    ASSERT_TRUE(session.WaitFor(Sentence)) << session.Screen();
+    const std::vector<std::string> lines = session.Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], Sentence);
+  }
+  void ExitShell() {
+    session.Type("exit");
+    session.Keys("Enter");
+    ASSERT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  }
+
+  VarncfgSession session;
+};
+
+TEST_F(ShellE2eTest, FromTheMainMenuAndBackToTheSameScreen) {
+  ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  session.Keys("Down");  // the bar on Options
+  ASSERT_TRUE(session.WaitFor("General behaviour of VARN."));
+  const std::string before = session.Screen();
+  const std::string cursor = session.Cursor();
+
+  OpenShell();
+  session.Type("cd / && echo in-the-$((6*7))-shell");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("in-the-42-shell"));
+  ExitShell();
+  ASSERT_TRUE(session.WaitFor("General behaviour of VARN.")) << session.Screen();
+  EXPECT_EQ(session.Screen(), before);
+  EXPECT_EQ(session.Cursor(), cursor);
+
+  // The menu goes on from where it was: Up brings the bar back to Paths.
+  session.Keys("Up");
+  ASSERT_TRUE(session.WaitFor("Pathnames to use."));
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(ShellE2eTest, CtrlCEndsAProgramInTheShellAndNotVarncfg) {
+  ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  OpenShell();
+  session.Type("sleep 60; echo sleep-ended-$?");
+  session.Keys("Enter");
+  session.Keys("C-c");
+  ASSERT_TRUE(session.WaitFor("sleep-ended-130")) << session.Screen();
+  ExitShell();
+  ASSERT_TRUE(session.WaitFor(MainMenuHelp)) << session.Screen();
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(ShellE2eTest, InsideAPathFieldTheEditGoesOn) {
+  ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  session.Keys("Enter");  // Paths
+  ASSERT_TRUE(session.WaitFor("Path and filename of logfile."));
+  session.Keys("Enter");  // edit Logfile
+  session.Type("C:\\VA");
+  ASSERT_TRUE(session.WaitFor("C:\\VA"));
+  const std::string before = session.Screen();
+  const std::string cursor = session.Cursor();
+
+  OpenShell();
+  ExitShell();
+  ASSERT_TRUE(session.WaitFor("C:\\VA")) << session.Screen();
+  EXPECT_EQ(session.Screen(), before);
+  EXPECT_EQ(session.Cursor(), cursor);
+  session.Type("RN");
+  ASSERT_TRUE(session.WaitFor("C:\\VARN")) << session.Screen();
+}
+
+TEST_F(ShellE2eTest, WithAMessageBoxOpen) {
+  ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  session.Keys("Down Enter");  // Options
+  ASSERT_TRUE(session.WaitFor("Keep SUMMARY.LOG when finished."));
+  session.Keys("Enter Escape Escape");  // one change, then leave
+  ASSERT_TRUE(session.WaitFor("Save changes (Y/N)?")) << session.Screen();
+  const std::string before = session.Screen();
+
+  OpenShell();
+  ExitShell();
+  ASSERT_TRUE(session.WaitFor("Save changes (Y/N)?")) << session.Screen();
+  EXPECT_EQ(session.Screen(), before);
+  session.Keys("n");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.ReadConfig().keepSummaryLog, 0);
+}
+
+}  // namespace
+}  // namespace e2e
