@@ -58,6 +58,7 @@ class LineEditor {
     s.SetCursorXY(x_, y_);
     if (length > static_cast<std::size_t>(maxLen_)) {
       s.RestoreAllBlocks();
+      s.Present();
       tk_.Terminate(2, TooLongMessage, stdout);
     }
     std::memset(buffer_ + length, 0, static_cast<std::size_t>(maxLen_) + 1 - length);
