@@ -1,1 +1,47 @@
-int main() { return 0; }
+// tty_key_echo FILE: opens the real terminal, shows a small frame, and
+// writes every key byte it reads to FILE in hex, one per line, until 'q'
+// (exit 0) or the end of input (exit 2). "ready" is written first, once the
+// terminal is in raw mode. Used by the pseudo-terminal tests.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/tty/real_terminal.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 64;
+  std::FILE* log = std::fopen(argv[1], "w");
+  if (log == nullptr) return 65;
+  std::string error;
+  auto term = platform::RealTerminal::Open(error);
+  if (!term) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(log, "error\n");
+    return 1;
+  }
+  const platform::Size size = term->GetSize();
+  std::vector<platform::Cell> cells(static_cast<std::size_t>(size.cols) * size.rows,
+                                    platform::Cell{0xB1, 0x07});
+  platform::Frame frame{cells.data(), size.cols, size.rows, 1, 1, platform::CursorShape::Hidden,
+                        false};
+  term->Present(frame);
+  std::fprintf(log, "ready\n");
+  std::fflush(log);
+  for (;;) {
+    const int key = term->ReadByte();
+    if (key == platform::NoMoreInput) {
+      std::fprintf(log, "end\n");
+      std::fclose(log);
+      term->Shutdown();
+      return 2;
+    }
+    std::fprintf(log, "%02x\n", key);
+    std::fflush(log);
+    cells[0].ch = static_cast<std::uint8_t>(key);
+    term->Present(frame);
+    if (key == 'q') break;
+  }
+  term->Shutdown();
+  std::fclose(log);
+  return 0;
+}

@@ -1,0 +1,252 @@
+#include "platform/tty/real_terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/tty/signal_guard.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int InputFd = STDIN_FILENO;
+constexpr int OutputFd = STDOUT_FILENO;
+constexpr int MinCols = 80;
+constexpr int MinRows = 24;
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+Size QuerySize() {
+  winsize ws{};
+  if (ioctl(OutputFd, TIOCGWINSZ, &ws) != 0) return {};
+  return {ws.ws_col, ws.ws_row};
+}
+
+bool LocaleIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
+int EscapeDelayMs() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return 20;
+  char* end = nullptr;
+  const long ms = std::strtol(text, &end, 10);
+  if (*end != '\0' || ms < 0 || ms > 10000) return 20;
+  return static_cast<int>(ms);
+}
+
+// The keyboard as a PC program expects it: every key as typed, no signal
+// keys, no flow control, no line discipline, Enter as CR and Ctrl-J as LF.
+termios RawModes(const termios& found) {
+  termios raw = found;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP |
+                                        INPCK | PARMRK);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+bool NoColourWanted() {
+  const char* v = std::getenv("NO_COLOR");
+  return v != nullptr && *v != '\0';
+}
+
+}  // namespace
+
+std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
+  if (!isatty(InputFd) || !isatty(OutputFd)) {
+    error = "VARNCFG needs a terminal on its standard input and output.";
+    return nullptr;
+  }
+  const Size size = QuerySize();
+  if (size.cols < MinCols || size.rows < MinRows) {
+    error = "The terminal has " + std::to_string(size.cols) + " columns and " +
+            std::to_string(size.rows) + " rows; VARNCFG needs at least 80 columns and 24 rows.";
+    return nullptr;
+  }
+  termios found{};
+  if (tcgetattr(InputFd, &found) != 0) {
+    error = std::string("Cannot read the terminal's modes: ") + std::strerror(errno);
+    return nullptr;
+  }
+  tty::TerminalCaps caps;
+  std::string why;
+  if (!tty::LoadTerminalCaps(nullptr, LocaleIsUtf8(), NoColourWanted(), caps, why)) {
+    const char* term = std::getenv("TERM");
+    error =
+        std::string("Cannot use the terminal type \"") + (term ? term : "") + "\": " + why + ".";
+    return nullptr;
+  }
+  tty::KeyDecoderOptions keys;
+  keys.utf8 = caps.utf8;
+  keys.escapeDelayMs = EscapeDelayMs();
+  keys.terminalKeys = caps.keys;
+  std::unique_ptr<RealTerminal> term(
+      new RealTerminal(std::move(caps), std::move(keys), found, size));
+  term->TakeTerminal();
+  return term;
+}
+
+RealTerminal::RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, termios found,
+                           Size size)
+    : writer_(std::move(caps)),
+      decoder_(std::move(keys)),
+      found_(found),
+      startSize_(size),
+      visible_(size) {}
+
+RealTerminal::~RealTerminal() { Shutdown(); }
+
+void RealTerminal::TakeTerminal() {
+  tty::signal_guard::InstallHandlers();
+  tty::signal_guard::Arm(OutputFd, found_, writer_.LeaveSequence());
+  const termios raw = RawModes(found_);
+  tcsetattr(InputFd, TCSAFLUSH, &raw);
+  tty::signal_guard::TakeResized();
+  const Size now = QuerySize();
+  if (now.cols > 0 && now.rows > 0) visible_ = now;
+  Send(writer_.EnterSequence());
+  writer_.Invalidate();
+  owned_ = true;
+}
+
+void RealTerminal::GiveBack() {
+  if (!owned_) return;
+  owned_ = false;
+  {
+    tty::signal_guard::BlockedSignals blocked;
+    tcflush(InputFd, TCIFLUSH);
+    Send(writer_.LeaveSequence());
+    tcsetattr(InputFd, TCSADRAIN, &found_);
+    tty::signal_guard::Disarm();
+  }
+  tty::signal_guard::RestoreHandlers();
+}
+
+void RealTerminal::Send(const std::string& bytes) {
+  if (lost_) return;
+  tty::signal_guard::BlockedSignals blocked;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      if (errno == EAGAIN) {
+        pollfd p{OutputFd, POLLOUT, 0};
+        poll(&p, 1, 100);
+      }
+    } else {
+      lost_ = true;  // the terminal is gone
+      return;
+    }
+  }
+}
+
+void RealTerminal::CheckResize() {
+  if (!tty::signal_guard::TakeResized()) return;
+  const Size now = QuerySize();
+  if (now.cols > 0 || now.rows > 0) visible_ = now;
+  writer_.Invalidate();
+}
+
+void RealTerminal::Present(const Frame& frame) {
+  if (!owned_) return;
+  CheckResize();
+  const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
+  lastCells_.assign(frame.cells, frame.cells + count);
+  lastFrame_ = frame;
+  lastFrame_.cells = lastCells_.data();
+  out_.clear();
+  writer_.Render(lastFrame_, visible_, out_);
+  if (!out_.empty()) Send(out_);
+}
+
+void RealTerminal::Repaint() {
+  if (lastFrame_.cells == nullptr) return;
+  out_.clear();
+  writer_.Render(lastFrame_, visible_, out_);
+  if (!out_.empty()) Send(out_);
+}
+
+int RealTerminal::ReadByte() {
+  char buffer[256];
+  for (;;) {
+    if (const int key = decoder_.Poll(NowMs()); key >= 0) return key;
+    if (lost_ || !owned_) return NoMoreInput;
+    if (tty::signal_guard::TakeResized()) {
+      const Size now = QuerySize();
+      if (now.cols > 0 || now.rows > 0) visible_ = now;
+      writer_.Invalidate();
+      Repaint();
+    }
+    pollfd p{InputFd, POLLIN, 0};
+    const int ready = poll(&p, 1, decoder_.TimeoutMs(NowMs()));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      lost_ = true;
+      continue;
+    }
+    if (ready == 0) continue;  // the escape delay ran out
+    const ssize_t n = read(InputFd, buffer, sizeof buffer);
+    if (n > 0) {
+      decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      lost_ = true;  // hung up: end of file or EIO
+    }
+  }
+}
+
+bool RealTerminal::Suspend() {
+  if (shut_ || !owned_) return false;
+  GiveBack();
+  return true;
+}
+
+bool RealTerminal::Resume() {
+  if (shut_ || owned_) return false;
+  // The child may have left another process group in the foreground.
+  const pid_t us = getpgrp();
+  if (tcgetpgrp(InputFd) != us) {
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &old);
+    tcsetpgrp(InputFd, us);
+    sigaction(SIGTTOU, &old, nullptr);
+  }
+  TakeTerminal();
+  return true;
+}
+
+void RealTerminal::Shutdown() {
+  if (shut_) return;
+  shut_ = true;
+  GiveBack();
+}
+
+}  // namespace platform

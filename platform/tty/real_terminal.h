@@ -1,0 +1,70 @@
+// The terminal VARNCFG runs on: a POSIX terminal described by terminfo.
+//
+//   std::string error;
+//   std::unique_ptr<platform::RealTerminal> term = platform::RealTerminal::Open(error);
+//   if (!term) { std::fprintf(stderr, "%s\n", error.c_str()); return 1; }
+//
+// Open returns nullptr, with the reason in `error` and the terminal left
+// untouched, when standard input or output is not a terminal, the terminal
+// type is unknown to terminfo, or the terminal is smaller than 80 x 24.
+// Otherwise it owns the terminal from then on: raw keyboard (no signal keys,
+// no flow control), alternate screen, cursor hidden. Shutdown (or the
+// destructor, exit(), or an ending signal) gives it back as it was found.
+//
+// Environment: TERM picks the terminfo entry; NO_COLOR (non-empty) renders
+// monochrome; ESCDELAY (milliseconds, default 20) is how long a lone Esc
+// waits for the rest of a key sequence.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "platform/tty/key_decoder.h"
+#include "platform/tty/screen_writer.h"
+
+namespace platform {
+
+class RealTerminal : public Terminal {
+ public:
+  static std::unique_ptr<RealTerminal> Open(std::string& error);
+  ~RealTerminal() override;
+  RealTerminal(const RealTerminal&) = delete;
+  RealTerminal& operator=(const RealTerminal&) = delete;
+
+  Size GetSize() const override { return startSize_; }
+  bool IsMonochrome() const override { return writer_.caps().colours == 0; }
+  void Present(const Frame& frame) override;
+  int ReadByte() override;
+  bool Suspend() override;
+  bool Resume() override;
+  void Shutdown() override;
+
+ private:
+  RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, termios found, Size size);
+  void TakeTerminal();
+  void GiveBack();
+  void Send(const std::string& bytes);
+  void CheckResize();
+  // Draws the last frame again (after a resize while waiting for a key).
+  void Repaint();
+
+  tty::ScreenWriter writer_;
+  tty::KeyDecoder decoder_;
+  termios found_;
+  Size startSize_;
+  Size visible_;
+  bool owned_ = false;  // raw mode and alternate screen in force
+  bool shut_ = false;
+  bool lost_ = false;  // the terminal hung up: no key can come again
+  std::string out_;
+  // A copy of the last frame, so a resize can be repainted at once.
+  std::vector<Cell> lastCells_;
+  Frame lastFrame_;
+};
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#include "platform/tty/signal_guard.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::tty::signal_guard {
+
+namespace {
+
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV,
+                                 SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+constexpr int SignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
+
+// Written only while the handlers cannot run (before they are installed or
+// with the signals blocked); read by the handlers.
+struct Emergency {
+  volatile sig_atomic_t armed = 0;
+  int fd = -1;
+  termios modes{};
+  char bytes[512] = {};
+  std::size_t length = 0;
+};
+Emergency emergency;
+
+volatile sig_atomic_t resized = 0;
+bool installed = false;
+bool exitHookRegistered = false;
+struct sigaction previous[SignalCount + 1];  // the last one for SIGWINCH
+
+void RestoreTerminal() {
+  if (!emergency.armed) return;
+  emergency.armed = 0;
+  std::size_t done = 0;
+  while (done < emergency.length) {
+    const ssize_t n = write(emergency.fd, emergency.bytes + done, emergency.length - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  tcflush(emergency.fd, TCIFLUSH);
+  tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+}
+
+void OnEndingSignal(int sig) {
+  const int saved = errno;
+  RestoreTerminal();
+  // SA_RESETHAND gave the signal its default action back; raised again it
+  // is delivered as soon as this handler returns, and ends the process.
+  raise(sig);
+  errno = saved;
+}
+
+void OnResize(int) { resized = 1; }
+
+void AtExit() { RestoreTerminal(); }
+
+}  // namespace
+
+void Arm(int fd, const termios& modes, std::string_view restoreBytes) {
+  BlockedSignals blocked;
+  emergency.fd = fd;
+  emergency.modes = modes;
+  emergency.length = std::min(restoreBytes.size(), sizeof emergency.bytes);
+  std::memcpy(emergency.bytes, restoreBytes.data(), emergency.length);
+  emergency.armed = 1;
+  if (!exitHookRegistered) {
+    std::atexit(AtExit);
+    exitHookRegistered = true;
+  }
+}
+
+void Disarm() { emergency.armed = 0; }
+
+void InstallHandlers() {
+  if (installed) return;
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  for (int sig : EndingSignals) sigaddset(&action.sa_mask, sig);
+  action.sa_handler = OnEndingSignal;
+  action.sa_flags = SA_RESETHAND;
+  for (int i = 0; i < SignalCount; ++i) sigaction(EndingSignals[i], &action, &previous[i]);
+  struct sigaction winch {};
+  sigemptyset(&winch.sa_mask);
+  winch.sa_handler = OnResize;
+  winch.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &winch, &previous[SignalCount]);
+  installed = true;
+}
+
+void RestoreHandlers() {
+  if (!installed) return;
+  for (int i = 0; i < SignalCount; ++i) sigaction(EndingSignals[i], &previous[i], nullptr);
+  sigaction(SIGWINCH, &previous[SignalCount], nullptr);
+  installed = false;
+}
+
+bool TakeResized() {
+  if (!resized) return false;
+  resized = 0;
+  return true;
+}
+
+BlockedSignals::BlockedSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) sigaddset(&set, sig);
+  sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+BlockedSignals::~BlockedSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+}  // namespace platform::tty::signal_guard

@@ -1,0 +1,42 @@
+// What must happen when the process ends by a signal while it owns the
+// terminal: put the terminal back (a prebuilt byte string and the saved
+// modes, both async-signal-safe) and end by the same signal as before.
+//
+// Signal dispositions belong to the process, so this is process state: one
+// terminal at a time arms it. SIGWINCH only raises a flag.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string_view>
+
+namespace platform::tty::signal_guard {
+
+// Remembers what to write to `fd` and which modes to set when the process
+// dies by a signal or ends through exit() while armed.
+void Arm(int fd, const termios& modes, std::string_view restoreBytes);
+void Disarm();
+
+// Installs the handlers, keeping the dispositions found; RestoreHandlers
+// puts those back exactly (for a child program, or for good).
+void InstallHandlers();
+void RestoreHandlers();
+
+// True once after each SIGWINCH.
+bool TakeResized();
+
+// Blocks the signals whose handlers write to the terminal, for as long as
+// the object lives, so that they never cut into a sequence being written.
+class BlockedSignals {
+ public:
+  BlockedSignals();
+  ~BlockedSignals();
+  BlockedSignals(const BlockedSignals&) = delete;
+  BlockedSignals& operator=(const BlockedSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace platform::tty::signal_guard

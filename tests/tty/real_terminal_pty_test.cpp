@@ -1,0 +1,184 @@
+// The real terminal end to end: tty_key_echo in a pseudo-terminal, keys
+// sent as terminals send them, and the terminal's modes checked afterwards.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// tty_key_echo on the slave side of a pseudo-terminal. Every wait is
+// bounded; the child is killed if it outlives the test.
+class EchoSession {
+ public:
+  explicit EchoSession(int cols = 80, int rows = 25) {
+    char dir[] = "/tmp/varn-tty-XXXXXX";
+    log_ = std::string(mkdtemp(dir)) + "/keys";
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+    tcgetattr(slave_, &before_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      close(master_);
+      close(slave_);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      const std::string exe = std::string(VARN_BUILD_DIR) + "/tests/tty_key_echo";
+      execl(exe.c_str(), exe.c_str(), log_.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~EchoSession() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    std::remove(log_.c_str());
+  }
+  EchoSession(const EchoSession&) = delete;
+  EchoSession& operator=(const EchoSession&) = delete;
+
+  // Reads the program's output (so it never blocks on a full pty) until
+  // `done` holds or three seconds pass.
+  template <typename Done>
+  bool PumpUntil(Done done) {
+    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < deadline) {
+      if (done()) return true;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 10) > 0) {
+        char buf[4096];
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+    return done();
+  }
+  bool WaitReady() {
+    return PumpUntil([&] { return ReadFile(log_).rfind("ready\n", 0) == 0; });
+  }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // The process's end: its wait status, or -1 if it did not end in time.
+  int WaitExit() {
+    int status = -1;
+    PumpUntil([&] {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) reaped_ = true;
+      return reaped_;
+    });
+    return reaped_ ? status : -1;
+  }
+  std::string Keys() const {
+    std::string keys = ReadFile(log_);
+    return keys.rfind("ready\n", 0) == 0 ? keys.substr(6) : keys;
+  }
+  termios ModesNow() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  const termios& ModesBefore() const { return before_; }
+  const std::string& Output() const { return output_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  termios before_{};
+  std::string log_;
+  std::string output_;
+};
+
+TEST(RealTerminalPty, KeysArriveInTwoByteFormAndSignalKeysRaiseNothing) {
+  EchoSession s;
+  ASSERT_TRUE(s.WaitReady()) << s.Output();
+  s.Send("\x1b[A\x1bOP\x1b[1~\x1b[6~");
+  s.Send("a\x7f\r\n");
+  s.Send("\x03\x1c\x1a\x13\x19");  // Ctrl-C, Ctrl-\, Ctrl-Z, Ctrl-S, Ctrl-Y
+  s.Send("\xc3\xa9\x1bz\x1b[<0;3;4M");
+  s.Send("q");
+  const int status = s.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(s.Keys(),
+            "00\n48\n00\n3b\n00\n47\n00\n51\n"
+            "61\n08\n0d\n0a\n"
+            "1c\n1a\n13\n19\n"
+            "82\n00\n2c\n71\n");
+  EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
+  EXPECT_NE(s.Output().find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(s.Output().rfind("\x1b[?1049l"), std::string::npos);
+}
+
+TEST(RealTerminalPty, LoneEscapeArrivesAlone) {
+  EchoSession s;
+  ASSERT_TRUE(s.WaitReady());
+  s.Send("\x1b");
+  ASSERT_TRUE(s.PumpUntil([&] { return s.Keys() == "1b\n"; })) << s.Keys();
+  s.Send("q");
+  EXPECT_TRUE(WIFEXITED(s.WaitExit()));
+}
+
+TEST(RealTerminalPty, EndingSignalsRestoreTheModesAndEndByTheSameSignal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+    EchoSession s;
+    ASSERT_TRUE(s.WaitReady()) << strsignal(sig);
+    EXPECT_FALSE(SameModes(s.ModesNow(), s.ModesBefore())) << "raw mode while running";
+    kill(s.pid(), sig);
+    const int status = s.WaitExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(sig) << " status " << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore())) << strsignal(sig);
+    const std::size_t leave = s.Output().rfind("\x1b[?1049l");
+    EXPECT_NE(leave, std::string::npos) << strsignal(sig);
+  }
+}
+
+TEST(RealTerminalPty, TooSmallTerminalIsRefusedUntouched) {
+  EchoSession s(60, 20);
+  const int status = s.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(s.Output().find("at least 80 columns and 24 rows"), std::string::npos) << s.Output();
+  EXPECT_EQ(s.Output().find("\x1b["), std::string::npos);
+  EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
+}
+
+}  // namespace
