@@ -7,6 +7,7 @@
 
 #include "setup/gecho_import.h"
 #include "setup/prompts.h"
+#include "setup/record/bare_name.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/toolkit.h"
@@ -45,10 +46,10 @@ void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, ConfigFile& file, bool
       file.Close();
       return;
     }
-    const std::uint8_t key = ShowPrompt(
-        tk, {"Save changes (Y/N)?"},
-        "Press '$Y|' to save changes, '$N|' to discard them, or <$Esc|> to continue.",
-        YesNoEscKeys);
+    const std::uint8_t key =
+        ShowPrompt(tk, {"Save changes (Y/N)?"},
+                   "Press '$Y|' to save changes, '$N|' to discard them, or <$Esc|> to continue.",
+                   YesNoEscKeys);
     if (IsYes(key)) {
       const int error = file.Write(state.workingConfig);
       if (error == 0) {
@@ -118,9 +119,9 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, ConfigFile& file) {
   const int openError = file.Open();
   if (openError == ENOENT) {
     DrawBackdrop(tk);
-    const std::uint8_t key = ShowPrompt(tk, {"VARN.CFG not found!"},
-                                        "Press <$Space|> to create a new one, or <$Esc|> to exit.",
-                                        SpaceEscKeys);
+    const std::uint8_t key =
+        ShowPrompt(tk, {"VARN.CFG not found!"},
+                   "Press <$Space|> to create a new one, or <$Esc|> to exit.", SpaceEscKeys);
     if (key != toolkit::KeyEsc) {
       const int createError = file.Create();
       if (createError != 0) FailOnFile(tk, createError);

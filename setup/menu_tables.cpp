@@ -32,8 +32,7 @@ MenuTables::MenuTables() {
   SetItem(mainItems[0], ItemEntry, "Paths", "Pathnames to use.", OpenSubMenu);
   SetItem(mainItems[1], ItemEntry, "Options", "General behaviour of VARN.", OpenSubMenu);
   // Until the scheduler's list screen is linked in, choosing it does nothing.
-  SetItem(mainItems[2], ItemEntry, "Scheduler", "Schedule of the reports to be produced.",
-          nullptr);
+  SetItem(mainItems[2], ItemEntry, "Scheduler", "Schedule of the reports to be produced.", nullptr);
   SetItem(mainItems[SetupColorsIndex], ItemEntry, "Setup colors",
           "Color palette for VARNCFG to use.", colours::ColorSetup);
   SetItem(mainItems[4], ItemEntry, "Information", "Copyright notice, general information.",
@@ -43,8 +42,7 @@ MenuTables::MenuTables() {
   SetHeader(mainMenu, 0, 0, " Main ", mainItems);
 
   SetItem(pathsItems[0], ItemEntry, "Logfile", "Path and filename of logfile.", PathFieldHandler);
-  SetItem(pathsItems[1], ItemEntry, "Reports", "Directory to place reports in.",
-          PathFieldHandler);
+  SetItem(pathsItems[1], ItemEntry, "Reports", "Directory to place reports in.", PathFieldHandler);
   SetItem(pathsItems[2], ItemEntry, "GEcho", "Path to the GEcho system directory.",
           PathFieldHandler);
   SetHeader(pathsMenu, 78, 7, " Paths ", pathsItems);

@@ -1,0 +1,144 @@
+// VARNCFG's setup core on a virtual terminal: a scratch directory standing
+// for drives C: and D:, a scripted environment, and keys fed in stages
+// (when the queued keys run out, the next stage looks at the screen and
+// hands out the keys that follow).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dos_view.h"
+#include "platform/virtual/virtual_terminal.h"
+#include "setup/dos_view_disk.h"
+#include "setup/setup_state.h"
+#include "toolkit/toolkit.h"
+
+namespace setup::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string Ext(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline const std::string Down = Ext(0x50);
+inline const std::string Up = Ext(0x48);
+inline const std::string Enter = "\r";
+inline const std::string Esc = "\x1b";
+
+inline std::string Times(int n, const std::string& keys) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += keys;
+  return all;
+}
+
+// A fresh scratch directory, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/varn-setup-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+inline std::vector<unsigned char> FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+class SetupTest : public ::testing::Test {
+ protected:
+  explicit SetupTest(bool monochrome = false)
+      : terminal(80, 25, monochrome),
+        tk(terminal),
+        previousDir_(fs::current_path()),
+        view_(DriveMap(), (scratch.path() / "c").string()),
+        disk_(view_) {
+    fs::create_directories(scratch.path() / "c");
+    fs::create_directories(scratch.path() / "d");
+    fs::current_path(scratch.path() / "c");
+    tk.screen.InitScreen(tk.host);
+    state.disk = &disk_;
+    state.getEnv = [this](const char* name) -> const char* {
+      auto it = env.find(name);
+      return it == env.end() ? nullptr : it->second.c_str();
+    };
+    tk.Provide(state);
+    terminal.onExhausted = [this] { return NextStage(); };
+  }
+  ~SetupTest() override { fs::current_path(previousDir_); }
+
+  // Drive C: is <scratch>/c and D: is <scratch>/d; the view is built before
+  // the directories exist, which is fine: it looks at them only when used.
+  std::string DriveMap() const {
+    return "C=" + (scratch.path() / "c").string() + ";D=" + (scratch.path() / "d").string();
+  }
+  fs::path C(const std::string& rest = "") const { return scratch.path() / "c" / rest; }
+
+  void Keys(const std::string& keys) { terminal.PushKeys(keys); }
+  // Once the keys before it are read: `check` runs, then `keys` follow.
+  void Then(std::function<void()> check, const std::string& keys) {
+    stages_.push_back({std::move(check), keys});
+  }
+  bool StagesDone() const { return stages_.empty(); }
+
+  // The whole screen as text, one row per line.
+  std::string ScreenText() const {
+    std::string all;
+    for (int y = 1; y <= 25; ++y) all += terminal.Row(y) + "\n";
+    return all;
+  }
+  bool Shows(const std::string& text) const { return ScreenText().find(text) != std::string::npos; }
+  std::uint8_t AttrAt(int x, int y) const { return terminal.At(x, y).attr; }
+
+  ScratchDir scratch;
+  platform::VirtualTerminal terminal;
+  toolkit::Toolkit tk;
+  SetupState state;
+  std::map<std::string, std::string> env;
+
+ private:
+  struct Stage {
+    std::function<void()> check;
+    std::string keys;
+  };
+
+  int NextStage() {
+    if (stages_.empty()) {
+      ADD_FAILURE() << "the screen asked for more keys than the test gives";
+      std::abort();
+    }
+    Stage stage = std::move(stages_.front());
+    stages_.pop_front();
+    stage.check();
+    terminal.PushKeys(stage.keys.substr(1));
+    return static_cast<std::uint8_t>(stage.keys[0]);
+  }
+
+  fs::path previousDir_;
+  platform::DosView view_;
+  DosViewDisk disk_;
+  std::deque<Stage> stages_;
+};
+
+}  // namespace setup::testing
