@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "toolkit/keys.h"
+#include "toolkit/prompt.h"
 #include "toolkit_fixture.h"
 
 namespace toolkit::testing {
@@ -50,6 +51,22 @@ TEST_F(KeyboardTest, AltZRunsTheShellOnlyAfterAZeroByte) {
     EXPECT_EQ(got, c.keys) << "every byte is handed out unchanged";
     EXPECT_EQ(shellAt, c.shellAt) << ::testing::PrintToString(c.keys);
   }
+}
+
+TEST_F(KeyboardTest, AltZInAnAnyKeyBoxRunsTheShellAndThenClosesTheBox) {
+  int shells = 0;
+  int blocksDuringShell = -1;
+  tk.dosShell = [&](Toolkit& kit) {
+    ++shells;
+    blocksDuringShell = kit.screen.SavedBlockCount();
+  };
+  MenuItem lines[] = {{ItemCentre, 0, "Path created!", nullptr, nullptr}, {}};
+  MenuHeader record{0, 0, 0, 0, "", lines};
+  terminal.PushExtended(ScanAltZ);
+  EXPECT_EQ(PromptBox(tk, record, "@"), ScanAltZ);
+  EXPECT_EQ(shells, 1);
+  EXPECT_EQ(blocksDuringShell, 1) << "the box was still open while the shell ran";
+  EXPECT_EQ(tk.screen.SavedBlockCount(), 0);
 }
 
 TEST_F(KeyboardTest, WithoutAShellAltZIsAnOrdinaryKey) {
