@@ -1,5 +1,6 @@
 // The main menu, Paths and Options tables.
 #include "colours/color_setup.h"
+#include "schedule/schedule_screen.h"
 #include "setup/main_menu.h"
 #include "setup/path_field.h"
 #include "setup/setup_state.h"
@@ -31,8 +32,8 @@ MenuTables::MenuTables() {
   using toolkit::ItemExit;
   SetItem(mainItems[0], ItemEntry, "Paths", "Pathnames to use.", OpenSubMenu);
   SetItem(mainItems[1], ItemEntry, "Options", "General behaviour of VARN.", OpenSubMenu);
-  // Until the scheduler's list screen is linked in, choosing it does nothing.
-  SetItem(mainItems[2], ItemEntry, "Scheduler", "Schedule of the reports to be produced.", nullptr);
+  SetItem(mainItems[2], ItemEntry, "Scheduler", "Schedule of the reports to be produced.",
+          schedule::ScheduleScreen);
   SetItem(mainItems[SetupColorsIndex], ItemEntry, "Setup colors",
           "Color palette for VARNCFG to use.", colours::ColorSetup);
   SetItem(mainItems[4], ItemEntry, "Information", "Copyright notice, general information.",
