@@ -115,6 +115,11 @@ class UpdateRun {
     if (int error = newFile_.Close()) return Fail(records::ScheduleNewFileName, error);
     if (int error = schedule_.Close()) return Fail(records::ScheduleFileName, error);
 
+    // A file we may not write is not replaced, as a read-only file could
+    // not be deleted.
+    if (faccessat(AT_FDCWD, schedulePath_.c_str(), W_OK, AT_EACCESS) != 0) {
+      return Fail(records::ScheduleFileName, errno);
+    }
     // One rename puts the new file in place: there is no moment without a
     // SCHEDULE.DAT.
     if (rename(newPath_.c_str(), schedulePath_.c_str()) != 0) {

@@ -46,7 +46,8 @@ const ScheduleFileOps& SystemScheduleFileOps();
 // Mode and owner of the old file are kept; a symbolic link keeps pointing at
 // its target, which is replaced. When the owner cannot be kept or no
 // temporary file can be made, the file is rewritten in place. A file we may
-// not write is left alone (EACCES). Returns 0, or the errno of the failure.
+// not write is left alone (EACCES), and so is the file when `count` is out
+// of range (EINVAL). Returns 0, or the errno of the failure.
 int SaveSchedule(const ScheduleList& list, const std::string& dir = ".",
                  const ScheduleFileOps& ops = SystemScheduleFileOps());
 

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -120,6 +119,9 @@ bool TakeOverAttributes(int fd, const struct stat* old) {
 const ScheduleFileOps& SystemScheduleFileOps() { return systemOps; }
 
 int SaveSchedule(const ScheduleList& list, const std::string& dir, const ScheduleFileOps& ops) {
+  // A count out of range is a damaged list: it must neither delete the file
+  // nor write slots that hold no entries.
+  if (list.count < 0 || list.count > MaxScheduleRecords) return EINVAL;
   std::string target;
   if (int error = ResolveLinks(PathIgnoringCase(dir, ScheduleFileName), target)) return error;
 
@@ -128,7 +130,7 @@ int SaveSchedule(const ScheduleList& list, const std::string& dir, const Schedul
   if (!exists && errno != ENOENT) return errno;
   if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
 
-  const int count = std::clamp<int>(list.count, 0, MaxScheduleRecords);
+  const int count = list.count;
   const bool regular = !exists || S_ISREG(old.st_mode);
   if (count == 0) {
     // Only a regular file is deleted, never a device a link points at.

@@ -71,6 +71,15 @@ TEST(SaveSchedule, EmptyListDeletesTheFile) {
   EXPECT_EQ(0, records::SaveSchedule(ListOf(0), dir.path()));  // nothing to delete
 }
 
+TEST(SaveSchedule, CountOutOfRangeLeavesTheFile) {
+  ScratchDir dir;
+  dir.Put("SCHEDULE.DAT", OldFile);
+  for (int count : {-1, 11}) {
+    EXPECT_EQ(EINVAL, records::SaveSchedule(ListOf(count), dir.path())) << count;
+  }
+  EXPECT_EQ(OldFile, dir.Get("SCHEDULE.DAT"));
+}
+
 TEST(SaveSchedule, ReplacesAnExistingFileOfAnotherCase) {
   ScratchDir dir;
   dir.Put("schedule.dat", OldFile);

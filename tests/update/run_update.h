@@ -42,7 +42,9 @@ inline int ExitStatus(pid_t pid) {
 
 // Output to files, not a terminal. `fileSizeLimit` > 0 makes writing beyond
 // that many bytes fail with EFBIG.
-inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0) {
+// `asNobody` runs it as uid/gid 65534.
+inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
+                              bool asNobody = false) {
   ScratchDir capture;
   const std::string outPath = capture / "out", errPath = capture / "err";
   pid_t pid = fork();
@@ -55,6 +57,10 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0) {
       signal(SIGXFSZ, SIG_IGN);
       const rlimit limit = {fileSizeLimit, fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (asNobody &&
+        (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0)) {
+      _exit(123);
     }
     execl(UpdateProgram(), "update", static_cast<char*>(nullptr));
     _exit(122);

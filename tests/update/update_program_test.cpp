@@ -118,6 +118,23 @@ TEST(Update, WriteFailureHalfWayLeavesScheduleDatAndRemovesTheNewFile) {
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
 }
 
+TEST(Update, ReadOnlyScheduleDatIsNotReplaced) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
+  ScratchDir dir;
+  chown(dir.path().c_str(), testing_support::NobodyId, testing_support::NobodyId);
+  dir.Put("VARN.CFG", Config(512, 20));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+  chmod((dir / "SCHEDULE.DAT").c_str(), 0444);
+
+  testing_support::UpdateOutput run = RunUpdate(dir, 0, true);
+
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(Title, run.out);
+  EXPECT_EQ("SCHEDULE.DAT: Permission denied\n", run.err);
+  EXPECT_EQ(Rev0Record(1), dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
 struct MissingCase {
   const char* present;
   std::string err;
