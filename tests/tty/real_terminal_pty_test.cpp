@@ -5,10 +5,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,10 @@
 #include <thread>
 
 namespace {
+
+struct Size {
+  int cols, rows;
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -76,8 +83,8 @@ class EchoSession {
   // Reads the program's output (so it never blocks on a full pty) until
   // `done` holds or three seconds pass.
   template <typename Done>
-  bool PumpUntil(Done done) {
-    const auto deadline = Clock::now() + std::chrono::seconds(3);
+  bool PumpUntil(Done done, int limitMs = 5000) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
     while (Clock::now() < deadline) {
       if (done()) return true;
       pollfd p{master_, POLLIN, 0};
@@ -92,6 +99,12 @@ class EchoSession {
   bool WaitReady() {
     return PumpUntil([&] { return ReadFile(log_).rfind("ready\n", 0) == 0; });
   }
+  void Resize(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
   void Send(const std::string& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -102,6 +115,13 @@ class EchoSession {
       if (waitpid(pid_, &status, WNOHANG) == pid_) reaped_ = true;
       return reaped_;
     });
+    // What the program wrote before it ended may still wait in the pty.
+    for (pollfd p{master_, POLLIN, 0}; poll(&p, 1, 0) > 0;) {
+      char buf[4096];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
     return reaped_ ? status : -1;
   }
   std::string Keys() const {
@@ -169,6 +189,57 @@ TEST(RealTerminalPty, EndingSignalsRestoreTheModesAndEndByTheSameSignal) {
     const std::size_t leave = s.Output().rfind("\x1b[?1049l");
     EXPECT_NE(leave, std::string::npos) << strsignal(sig);
   }
+}
+
+TEST(RealTerminalPty, SuspendHandsTheTerminalBackAsFound) {
+  EchoSession s;
+  ASSERT_TRUE(s.WaitReady());
+  s.Send("s");
+  ASSERT_TRUE(s.PumpUntil([&] { return s.Keys().find("suspended") != std::string::npos; }));
+  EXPECT_EQ(s.Keys(), "73\nsuspended term=dfl winch=dfl\n");
+  EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
+  const std::size_t beforeResume = s.Output().size();
+  s.Send("line\n");
+  ASSERT_TRUE(s.PumpUntil([&] { return s.Keys().find("resumed") != std::string::npos; }));
+  s.Send("\x1b[Bq");
+  const int status = s.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(s.Keys(), "73\nsuspended term=dfl winch=dfl\nresumed\n00\n50\n71\n");
+  const std::string after = s.Output().substr(beforeResume);
+  EXPECT_NE(after.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(after.find("\x1b[2J"), std::string::npos) << "a full repaint after Resume";
+  EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
+}
+
+// The largest row any cursor position sequence in `bytes` names.
+int HighestRow(const std::string& bytes) {
+  int highest = 0;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() &&
+           (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+      ++end;
+    if (end < bytes.size() && bytes[end] == 'H' && end > at + 2)
+      highest = std::max(highest, std::atoi(bytes.c_str() + at + 2));
+  }
+  return highest;
+}
+
+TEST(RealTerminalPty, ResizeRepaintsClippedAtOnce) {
+  EchoSession s;
+  ASSERT_TRUE(s.WaitReady());
+  for (Size size : {Size{40, 12}, Size{100, 30}, Size{1, 1}}) {
+    const std::size_t mark = s.Output().size();
+    s.Resize(size.cols, size.rows);
+    ASSERT_TRUE(s.PumpUntil([&] { return s.Output().find("\x1b[2J", mark) != std::string::npos; }));
+    s.PumpUntil([] { return false; }, 50);
+    EXPECT_LE(HighestRow(s.Output().substr(mark)), size.rows);
+  }
+  s.Send("q");
+  const int status = s.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(RealTerminalPty, TooSmallTerminalIsRefusedUntouched) {

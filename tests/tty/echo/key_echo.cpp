@@ -1,12 +1,37 @@
 // tty_key_echo FILE: opens the real terminal, shows a small frame, and
 // writes every key byte it reads to FILE in hex, one per line, until 'q'
 // (exit 0) or the end of input (exit 2). "ready" is written first, once the
-// terminal is in raw mode. Used by the pseudo-terminal tests.
+// terminal is in raw mode. 's' suspends the terminal, logs the dispositions
+// of SIGTERM and SIGWINCH, reads one line in the terminal's own modes and
+// resumes. Used by the pseudo-terminal tests.
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/tty/real_terminal.h"
+
+namespace {
+
+const char* Disposition(int sig) {
+  struct sigaction now {};
+  sigaction(sig, nullptr, &now);
+  return now.sa_handler == SIG_DFL ? "dfl" : "caught";
+}
+
+void SuspendAndResume(platform::RealTerminal& term, std::FILE* log) {
+  term.Suspend();
+  std::fprintf(log, "suspended term=%s winch=%s\n", Disposition(SIGTERM), Disposition(SIGWINCH));
+  std::fflush(log);
+  char line[128];
+  if (std::fgets(line, sizeof line, stdin) == nullptr) line[0] = 0;
+  term.Resume();
+  std::fprintf(log, "resumed\n");
+  std::fflush(log);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
@@ -39,6 +64,7 @@ int main(int argc, char** argv) {
     std::fflush(log);
     cells[0].ch = static_cast<std::uint8_t>(key);
     term->Present(frame);
+    if (key == 's') SuspendAndResume(*term, log);
     if (key == 'q') break;
   }
   term->Shutdown();
