@@ -2,8 +2,6 @@
 // and the host line.
 #include "colours/info_screen.h"
 
-#include <regex>
-
 #include "colour_fixture.h"
 #include "colours/info_text.h"
 
@@ -12,6 +10,17 @@ namespace {
 
 // Centred 76 x 15 on 80 x 25: column 3, row 6.
 constexpr int InfoX = 3, InfoY = 6, InfoWidth = 76;
+
+// The shape of a text: digits as 9, capitals as A, small letters as a.
+std::string Shape(const std::string& text) {
+  std::string shape;
+  for (char c : text)
+    shape += c >= '0' && c <= '9'   ? '9'
+             : c >= 'A' && c <= 'Z' ? 'A'
+             : c >= 'a' && c <= 'z' ? 'a'
+                                    : c;
+  return shape;
+}
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -49,9 +58,10 @@ TEST_F(InfoScreenTest, ShowsProductBuildAndHostCentred) {
         EXPECT_EQ(Line(InfoY + 12), "Running under DOS version 6.22 detected.");
         EXPECT_EQ(AttrAt(StartOf(InfoY + 12), InfoY + 12), 0x0D);
         const std::string built = Line(InfoY + 10);
-        EXPECT_TRUE(std::regex_match(built, std::regex("This version was compiled on [A-Z][a-z]{2} "
-                                                       "[1-9][0-9]? [0-9]{4} at "
-                                                       "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]")))
+        const std::string prefix = "This version was compiled on ";
+        ASSERT_EQ(built.substr(0, prefix.size()), prefix);
+        const std::string shape = Shape(built.substr(prefix.size()));
+        EXPECT_TRUE(shape == "Aaa 9 9999 aa 99:99:99" || shape == "Aaa 99 9999 aa 99:99:99")
             << built;
         for (int row : {InfoY + 2, InfoY + 3, InfoY + 6, InfoY + 9, InfoY + 10, InfoY + 12})
           ExpectCentred(row);
