@@ -211,6 +211,30 @@ TEST_F(DosViewTest, HostPathsToDosPaths) {
   }
 }
 
+TEST_F(DosViewTest, ADriveWhoseDirectoryIsGoneDoesNotExist) {
+  DosView view(map_ + ";G=" + base_ + "/gone;H=relative/dir", base_ + "/c");
+  EXPECT_FALSE(view.DriveExists(6));
+  EXPECT_FALSE(view.SelectDrive(6));
+  EXPECT_FALSE(view.DriveExists(7));  // only absolute host directories count
+  EXPECT_FALSE(view.ToHost("G:\\X"));
+  EXPECT_EQ(view.GetDrive(), 2);
+}
+
+TEST_F(DosViewTest, FromTheEnvironment) {
+  ASSERT_EQ(chdir((base_ + "/f/Fido").c_str()), 0);
+  const char* before = std::getenv("VARN_DRIVES");
+  const std::string saved = before != nullptr ? before : "";
+  ASSERT_EQ(setenv("VARN_DRIVES", map_.c_str(), 1), 0);
+  DosView view = DosView::FromEnvironment();
+  if (before != nullptr) {
+    setenv("VARN_DRIVES", saved.c_str(), 1);
+  } else {
+    unsetenv("VARN_DRIVES");
+  }
+  EXPECT_EQ(view.CurrentPath(), "F:\\FIDO");
+  EXPECT_EQ(view.HostRoot(2), base_ + "/c");
+}
+
 TEST(HostPath, NormaliseAbsolute) {
   EXPECT_EQ(NormaliseAbsolute("/a/./b/../c/"), "/a/c");
   EXPECT_EQ(NormaliseAbsolute("/../.."), "/");
