@@ -78,13 +78,13 @@ bool NoColourWanted() {
 
 std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   if (!isatty(InputFd) || !isatty(OutputFd)) {
-    error = "VARNCFG needs a terminal on its standard input and output.";
+    error = "standard input and output must be a terminal.";
     return nullptr;
   }
   const Size size = QuerySize();
   if (size.cols < MinCols || size.rows < MinRows) {
     error = "The terminal has " + std::to_string(size.cols) + " columns and " +
-            std::to_string(size.rows) + " rows; VARNCFG needs at least 80 columns and 24 rows.";
+            std::to_string(size.rows) + " rows; at least 80 columns and 24 rows are needed.";
     return nullptr;
   }
   termios found{};
