@@ -19,6 +19,9 @@ namespace shell {
 namespace {
 
 constexpr const char* PromptName = "PROMPT=";
+// The terminal shows its own screen again once it is handed back; the shell
+// starts on a blank one, as the command processor did on the PC.
+constexpr const char* BlankScreen = "\x1b[H\x1b[2J";
 
 bool IsPromptEntry(const std::string& entry) { return entry.starts_with(PromptName); }
 
@@ -99,13 +102,14 @@ void DosShell(toolkit::Toolkit& tk) {
   if (tk.terminal.Suspend()) {
     const std::string remembered = RememberDirectory(state.dosView);
     SetPrompt(state.environment);
-    if (!state.childReadsPrompt) {
-      const std::string announce = std::string("\r\n") + ReturnSentence + "\r\n";
-      if (state.console) {
-        state.console(announce);
-      } else {
-        WriteToStandardOutput(announce);
-      }
+    std::string announce = BlankScreen;
+    if (!state.childReadsPrompt) announce += std::string("\r\n") + ReturnSentence + "\r\n";
+    if (state.console) {
+      state.console(announce);
+    } else {
+      // Screen control only where the output is a terminal.
+      if (!::isatty(STDOUT_FILENO)) announce.erase(0, std::strlen(BlankScreen));
+      WriteToStandardOutput(announce);
     }
     const std::vector<std::string> environment = ChildEnvironment(state);
     if (state.runChild) {

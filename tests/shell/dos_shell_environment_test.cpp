@@ -16,7 +16,7 @@ TEST_F(DosShellTest, APosixShellGetsTheSentenceAndNoPrompt) {
   EXPECT_EQ(state.environment, own);
   const std::vector<std::string> child = {"PATH=/usr/bin:/bin", "HOME=/home/sysop"};
   EXPECT_EQ(childEnvironment, child);
-  EXPECT_EQ(console, "\r\nUse the EXIT command to return to VARNCFG.\r\n");
+  EXPECT_EQ(console, "\x1b[H\x1b[2J\r\nUse the EXIT command to return to VARNCFG.\r\n");
 }
 
 TEST_F(DosShellTest, ACommandProcessorThatReadsPromptGetsIt) {
@@ -25,7 +25,7 @@ TEST_F(DosShellTest, ACommandProcessorThatReadsPromptGetsIt) {
   const std::vector<std::string> both = {"PATH=/usr/bin:/bin", "HOME=/home/sysop", Prompt};
   EXPECT_EQ(state.environment, both);  // added at the end when there was none
   EXPECT_EQ(childEnvironment, both);
-  EXPECT_EQ(console, "");
+  EXPECT_EQ(console, "\x1b[H\x1b[2J");  // the blank screen only
 }
 
 TEST_F(DosShellTest, EveryShellSetsTheSameTextAgain) {
