@@ -46,7 +46,7 @@ struct ShellState {
   // Command execution's run-long state; unset: a fresh one for each shell.
   ExecState* exec = nullptr;
   ChildRunner runChild;   // unset: ExecSwapped with the command processor
-  ConsoleWriter console;  // unset: the standard output
+  ConsoleWriter console;  // unset: the standard output (screen control only on a terminal)
 };
 
 // The environment list of this process, as start-up hands it to ShellState.
