@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -64,7 +65,7 @@ inline Bytes FileOf(std::initializer_list<ScheduleRecord> list) {
 inline ScheduleRecord Named(const char* name) {
   ScheduleRecord record = records::DefaultScheduleRecord;
   std::memset(record.reportName, 0, sizeof record.reportName);
-  std::strncpy(record.reportName, name, sizeof record.reportName);
+  std::memcpy(record.reportName, name, std::min(std::strlen(name), sizeof record.reportName));
   return record;
 }
 
