@@ -190,9 +190,12 @@ std::string RenderSvg(const Grid& grid, const SvgOptions& options) {
     for (char c : options.title) AppendEscaped(c < 0 ? U'?' : static_cast<char32_t>(c), svg);
     svg += "</title>\n";
   }
+  // Sharp edges: neighbouring rows of one colour must not show seams.
+  svg += "<g shape-rendering=\"crispEdges\">\n";
   svg += Rect(0, 0, width, height, PcColours[0]);
   AppendBackgrounds(grid, svg);
   AppendHalfBlocks(grid, svg);
+  svg += "</g>\n";
   svg += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linecap=\"square\">\n";
   AppendFrames(grid, svg);
   svg += "</g>\n";
