@@ -64,6 +64,12 @@ bool LoadTerminalCaps(const char* term, bool utf8, bool noColour, TerminalCaps& 
                         : "no terminfo database was found";
     return false;
   }
+  if (Str("cup").empty()) {
+    del_curterm(cur_term);
+    if (previous != nullptr) set_curterm(previous);
+    error = "the terminal cannot place its cursor";
+    return false;
+  }
   caps = TerminalCaps{};
   caps.utf8 = utf8;
   const int colours = tigetnum(const_cast<char*>("colors"));

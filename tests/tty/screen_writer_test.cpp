@@ -231,5 +231,62 @@ TEST(ScreenWriter, RunsUseRepeat) {
   EXPECT_EQ(one, "\x1b[6;11H\x1b[30;47mA");
 }
 
+TEST(TerminalCaps, TerminalsThatCannotPlaceTheCursorAreRefused) {
+  TerminalCaps caps;
+  std::string error;
+  EXPECT_FALSE(LoadTerminalCaps("dumb", true, false, caps, error));
+  EXPECT_EQ(error, "the terminal cannot place its cursor");
+  EXPECT_FALSE(LoadTerminalCaps("no-such-terminal", true, false, caps, error));
+  EXPECT_TRUE(LoadTerminalCaps("xterm-256color", true, true, caps, error));
+  EXPECT_EQ(caps.colours, 0) << "NO_COLOR renders monochrome";
+}
+
+// Cursor kinds: DECSCUSR where the terminal has it, else only shown or hidden.
+TEST(ScreenWriter, CursorKinds) {
+  struct Row {
+    const char* term;
+    CursorShape shape;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"xterm-256color", CursorShape::Underline, "\x1b[3;5H\x1b[4 q\x1b[?12l\x1b[?25h"},
+      {"xterm-256color", CursorShape::HalfBlock, "\x1b[3;5H\x1b[2 q\x1b[?12l\x1b[?25h"},
+      {"xterm-256color", CursorShape::Hidden, "\x1b[?25l"},
+      {"linux", CursorShape::HalfBlock, "\x1b[3;5H\x1b[?25h\x1b[?0c"},
+  };
+  for (const Row& row : rows) {
+    ScreenWriter writer(Load({row.term, true}));
+    std::vector<Cell> grid(Cols * Rows);
+    Frame frame{grid.data(), Cols, Rows, 5, 3, CursorShape::Hidden, false};
+    std::string out;
+    writer.EnterSequence();
+    writer.Render(frame, {Cols, Rows}, out);
+    if (row.shape == CursorShape::Hidden) frame.cursor = CursorShape::Underline;
+    writer.Render(frame, {Cols, Rows}, out);
+    frame.cursor = row.shape;
+    std::string change;
+    writer.Render(frame, {Cols, Rows}, change);
+    EXPECT_EQ(change, row.expected) << row.term << " " << static_cast<int>(row.shape);
+  }
+}
+
+// With blinking on, attribute bit 7 blinks instead of brightening the background.
+TEST(ScreenWriter, BlinkMode) {
+  const TerminalCaps caps = Load({"xterm-256color", true});
+  ScreenWriter writer(caps);
+  std::vector<Cell> grid(Cols * Rows, Cell{'b', 0x9E});
+  Screen screen(true);
+  for (bool blink : {true, false}) {
+    Frame frame{grid.data(), Cols, Rows, 1, 1, CursorShape::Hidden, blink};
+    std::string out;
+    writer.Render(frame, {Cols, Rows}, out);
+    screen.Write(out);
+    const VTermScreenCell cell = screen.At(24, 79);
+    EXPECT_EQ(cell.attrs.blink != 0, blink);
+    EXPECT_EQ(Index(cell.bg), blink ? AnsiColour(1) : AnsiColour(9));
+    EXPECT_EQ(Index(cell.fg), AnsiColour(0xE));
+  }
+}
+
 }  // namespace
 }  // namespace platform::tty
