@@ -52,5 +52,8 @@ done
 
 # The installed converter runs under its new name.
 mkdir "$scratch/run"
-(cd "$scratch/run" && "$root/bin/varn-update" >/dev/null 2>&1) && fail "varn-update succeeded without files"
+status=0
+(cd "$scratch/run" && "$root/bin/varn-update" >/dev/null 2>"$scratch/stderr") || status=$?
+[ $status -eq 1 ] || fail "varn-update without files: exit status $status"
+grep -q '^VARN.CFG: No such file or directory$' "$scratch/stderr" || fail "varn-update: $(cat "$scratch/stderr")"
 echo "package and install tree ok"
