@@ -56,4 +56,25 @@ status=0
 (cd "$scratch/run" && "$root/bin/varn-update" >/dev/null 2>"$scratch/stderr") || status=$?
 [ $status -eq 1 ] || fail "varn-update without files: exit status $status"
 grep -q '^VARN.CFG: No such file or directory$' "$scratch/stderr" || fail "varn-update: $(cat "$scratch/stderr")"
+# The installed varncfg in a real terminal, in a fresh demo directory: it
+# offers to create VARN.CFG, and Esc leaves it without creating anything.
+"$(dirname "$0")/../../demo/make-demo.sh" "$scratch/demo"
+socket=varn-package-$$
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+  "cd '$scratch/demo' && GE='$scratch/demo/gecho' '$root/bin/varncfg'; echo \"exit=\$?\" >'$scratch/exit'"
+cleanup_tmux() { tmux -L "$socket" kill-server 2>/dev/null || true; }
+trap 'cleanup_tmux; rm -rf -- "$scratch"' EXIT
+wait_for() { # TEXT: polls the pane for TEXT, for at most 10 seconds
+  for _ in $(seq 100); do
+    tmux -L "$socket" capture-pane -p 2>/dev/null | grep -qF "$1" && return 0
+    sleep 0.1
+  done
+  tmux -L "$socket" capture-pane -p >&2 || true
+  fail "the screen never showed: $1"
+}
+wait_for "VARN.CFG not found!"
+tmux -L "$socket" send-keys Escape
+for _ in $(seq 100); do [ -s "$scratch/exit" ] && break; sleep 0.1; done
+[ "$(cat "$scratch/exit" 2>/dev/null)" = exit=0 ] || fail "varncfg after Esc: $(cat "$scratch/exit" 2>/dev/null)"
+[ ! -e "$scratch/demo/VARN.CFG" ] || fail "Esc created VARN.CFG"
 echo "package and install tree ok"
