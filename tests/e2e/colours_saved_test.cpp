@@ -5,14 +5,25 @@
 namespace e2e {
 namespace {
 
+// The first row of the work area (row 5), with its colour codes.
+std::string WorkAreaRow(const std::string& styled) {
+  std::size_t start = 0;
+  for (int row = 1; row < 5; ++row) start = styled.find('\n', start) + 1;
+  return styled.substr(start, styled.find('\n', start) - start);
+}
+
 TEST(ColoursE2eTest, AChangedColourIsSavedAndUsedAtTheNextStart) {
   VarncfgSession session("colours");
   session.WriteConfig();
   session.Start();
   ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  session.Keys("Down Down Down");
+  ASSERT_TRUE(session.WaitFor("Color palette for VARNCFG to use."));
   const std::string firstLook = session.StyledScreen();
+  const std::string firstWorkArea = WorkAreaRow(firstLook);
+  EXPECT_EQ(firstWorkArea.find("44m"), std::string::npos) << firstWorkArea;
 
-  session.Keys("Down Down Down Enter");  // Setup colors
+  session.Keys("Enter");  // Setup colors
   ASSERT_TRUE(session.WaitFor("Colors take effect upon next run.")) << session.Screen();
   session.Keys("Down Enter");  // "Background": 07h
   ASSERT_TRUE(session.WaitFor("Color sample [007]")) << session.Screen();
@@ -21,7 +32,7 @@ TEST(ColoursE2eTest, AChangedColourIsSavedAndUsedAtTheNextStart) {
   session.Keys("Enter");
   ASSERT_TRUE(session.WaitForGone("Color sample")) << session.Screen();
   session.Keys("Escape");
-  ASSERT_TRUE(session.WaitForGone("Colors take effect upon next run."));
+  ASSERT_TRUE(session.WaitFor("Color palette for VARNCFG to use."));
   // This run keeps its colours.
   EXPECT_EQ(session.StyledScreen(), firstLook);
 
@@ -33,7 +44,10 @@ TEST(ColoursE2eTest, AChangedColourIsSavedAndUsedAtTheNextStart) {
 
   session.Start();
   ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
-  EXPECT_NE(session.StyledScreen(), firstLook);
+  // The work area is now drawn yellow on blue.
+  const std::string workArea = WorkAreaRow(session.StyledScreen());
+  EXPECT_NE(workArea, firstWorkArea);
+  EXPECT_NE(workArea.find("44m"), std::string::npos) << workArea;
   session.Keys("Escape");
   EXPECT_EQ(session.WaitForExit(), 0);
 }

@@ -54,6 +54,9 @@ class VarncfgSession {
 
   const fs::path& Dir() const { return dir_; }
 
+  // More NAME=value words for VARNCFG's environment (already quoted).
+  std::string environment;
+
   // A VARN.CFG of the current version with the built-in colours.
   void WriteConfig() {
     records::ConfigRecord config;
@@ -78,7 +81,7 @@ class VarncfgSession {
     const std::string inner = "cd " + Quote(dir_.string()) +
                               " && env -i HOME=" + Quote(dir_.string()) +
                               " PATH=/usr/bin:/bin TERM=screen SHELL=/bin/sh LANG=C.UTF-8 " +
-                              Quote(program) + "; echo $? > status";
+                              environment + " " + Quote(program) + " 2>stderr; echo $? > status";
     if (started_) {
       Tmux("respawn-pane -k -t main " + Quote(inner));
     } else {
