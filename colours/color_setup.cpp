@@ -78,6 +78,8 @@ void EditRole(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint
 
 int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*action*/,
                std::uint8_t /*index*/, int /*labelWidth*/) {
+  // Without a working record there is nothing to edit.
+  if (!tk.Has<ColourState>() || tk.Get<ColourState>().config == nullptr) return toolkit::KeyEsc;
   std::uint8_t* stored = tk.Get<ColourState>().config->palette;
 
   if (table != nullptr) toolkit::DrawFrameLines(tk, *table, tk.Attr(WindowLine));

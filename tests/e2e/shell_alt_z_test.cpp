@@ -41,6 +41,14 @@ TEST_F(ShellE2eTest, FromTheMainMenuAndBackToTheSameScreen) {
   const std::string before = session.Screen();
 
   OpenShell();
+  // VARN.CFG stays locked by VARNCFG, and the shell holds none of its files.
+  session.Type("flock -n VARN.CFG true || echo still-locked-$((1+1))");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("still-locked-2")) << session.Screen();
+  session.Type("ls -l /proc/$$/fd | grep -c VARN.CFG; echo fds-listed");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("fds-listed"));
+  EXPECT_NE(session.Screen().find("\n0\nfds-listed"), std::string::npos) << session.Screen();
   session.Type("cd / && echo in-the-$((6*7))-shell");
   session.Keys("Enter");
   ASSERT_TRUE(session.WaitFor("in-the-42-shell"));
