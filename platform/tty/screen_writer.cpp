@@ -87,6 +87,12 @@ void ScreenWriter::MoveTo(int row, int col, std::string& out) {
   col_ = col;
 }
 
+// Only a one-byte character is repeated: tmux, even when it passes for
+// xterm, repeats nothing after a UTF-8 character.
+bool ScreenWriter::Repeats(const Glyph& glyph) const {
+  return caps_.repeatChar && glyph.length == 1;
+}
+
 void ScreenWriter::PutRun(const Glyph& glyph, const TextStyle& style, int count, std::string& out) {
   if (!caps_.utf8 && glyph.acs != acsOn_) {
     out += glyph.acs ? caps_.enterAcs : caps_.exitAcs;
@@ -98,7 +104,7 @@ void ScreenWriter::PutRun(const Glyph& glyph, const TextStyle& style, int count,
   const std::size_t glyphBytes = static_cast<std::size_t>(glyph.length);
   out.append(glyph.bytes, glyphBytes);
   int left = count - 1;
-  if (left > 0 && caps_.repeatChar &&
+  if (left > 0 && Repeats(glyph) &&
       static_cast<std::size_t>(3 + Digits(left)) < glyphBytes * static_cast<std::size_t>(left)) {
     out += "\x1b[";
     AppendNumber(out, left);
@@ -157,10 +163,12 @@ void ScreenWriter::RenderRow(const Frame& frame, int row, int width, std::string
     // of character or attribute.
     int end = c + 1;
     while (end < width && cells[end] == cells[c]) ++end;
-    // Trailing unchanged cells of the run are only worth it for REP.
-    while (!caps_.repeatChar && end > c + 1 && !dirty(end - 1)) --end;
     const TextStyle style = StyleOf(cells[c].attr, frame.blink, caps_.colours);
-    PutRun(GlyphOf(cells[c], style), style, end - c, out);
+    const Glyph glyph = GlyphOf(cells[c], style);
+    // Trailing unchanged cells of the run are only worth it for REP.
+    if (!Repeats(glyph))
+      while (end > c + 1 && !dirty(end - 1)) --end;
+    PutRun(glyph, style, end - c, out);
     c = end;
   }
 }

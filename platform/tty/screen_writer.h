@@ -3,8 +3,8 @@
 // Pure: a frame goes in, bytes come out; nothing is written anywhere. The
 // writer keeps the frame it last rendered and sends only what changed: the
 // cursor moves only where the next changed cell is not the next one along,
-// the rendition only where it changes, runs of one cell go out as REP where
-// the terminal has it. An unchanged frame gives no bytes at all.
+// the rendition only where it changes, runs of one single-byte character go
+// out as REP where the terminal has it. An unchanged frame gives no bytes at all.
 #pragma once
 
 #include <string>
@@ -41,6 +41,7 @@ class ScreenWriter {
     bool acs;
   };
   Glyph GlyphOf(Cell cell, const TextStyle& style) const;
+  bool Repeats(const Glyph& glyph) const;
   void MoveTo(int row, int col, std::string& out);
   void PutRun(const Glyph& glyph, const TextStyle& style, int count, std::string& out);
   void RenderRow(const Frame& frame, int row, int width, std::string& out);

@@ -216,11 +216,11 @@ TEST(ScreenWriter, ClipsToTheVisibleSize) {
   EXPECT_TRUE(Matches(screen, grid, caps));
 }
 
-// A backdrop of shade characters, the most common screen, goes out in few
-// bytes: one character and a repeat count per row.
+// A screen of blanks goes out in few bytes: one character and a repeat
+// count per row.
 TEST(ScreenWriter, RunsUseRepeat) {
   ScreenWriter writer(Load({"xterm-256color", true}));
-  std::vector<Cell> grid(Cols * Rows, Cell{0xB1, 0x07});
+  std::vector<Cell> grid(Cols * Rows, Cell{' ', 0x1F});
   Frame frame{grid.data(), Cols, Rows, 1, 1, CursorShape::Hidden, false};
   std::string out;
   writer.Render(frame, {Cols, Rows}, out);
@@ -229,6 +229,35 @@ TEST(ScreenWriter, RunsUseRepeat) {
   std::string one;
   writer.Render(frame, {Cols, Rows}, one);
   EXPECT_EQ(one, "\x1b[6;11H\x1b[30;47mA");
+}
+
+// tmux, even when TERM says xterm, repeats nothing after a UTF-8 character:
+// the shade backdrop and frame lines go out as characters, the line-drawing
+// set's one-byte characters may still be repeated.
+TEST(ScreenWriter, OnlyOneByteCharactersAreRepeated) {
+  struct Row {
+    bool utf8;
+    std::uint8_t ch;
+    std::string row;  // what one full row of `ch` looks like after the first cell
+  };
+  std::string shades, lines;
+  for (int i = 0; i < Cols; ++i) shades += "\u2592", lines += "\u2550";
+  const Row rows[] = {
+      {true, 0xB1, shades},
+      {true, 0xCD, lines},
+      {false, 0xCD, "q\x1b[79b"},
+  };
+  for (const Row& row : rows) {
+    ScreenWriter writer(Load({"xterm-256color", row.utf8}));
+    std::vector<Cell> grid(Cols * Rows, Cell{row.ch, 0x07});
+    Frame frame{grid.data(), Cols, Rows, 1, 1, CursorShape::Hidden, false};
+    std::string out;
+    writer.Render(frame, {Cols, Rows}, out);
+    EXPECT_NE(out.find("\r\n" + row.row), std::string::npos) << int(row.ch) << " " << out;
+    if (row.utf8) {
+      EXPECT_EQ(out.find("b\r\n"), std::string::npos) << int(row.ch);
+    }
+  }
 }
 
 TEST(TerminalCaps, TerminalsThatCannotPlaceTheCursorAreRefused) {
