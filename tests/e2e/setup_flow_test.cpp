@@ -1,0 +1,333 @@
+// VARNCFG's main flow in a tmux pane: creating VARN.CFG with and without
+// GEcho's setup, outdated files, leaving with and without changes, the save
+// question, the lock, a failed save and a monochrome terminal. Every file
+// written is checked byte for byte.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "shell_session.h"
+
+namespace e2e {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Text(const Bytes& bytes, std::size_t offset) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()) + offset);
+}
+
+// The DOS form of a host directory under the default drive map (C: is /).
+std::string DosForm(const fs::path& host) {
+  std::string dos = "C:";
+  for (char c : host.string()) dos += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+  return dos + "\\";
+}
+
+// A SETUP.GE of `size` bytes with the fields VARNCFG reads.
+Bytes SetupGe(std::uint16_t revision, std::uint8_t logStyle, const std::string& logFile,
+              std::size_t size = 5605) {
+  Bytes bytes(std::max<std::size_t>(size, 1007 + logFile.size() + 1), 0);
+  bytes[0] = static_cast<unsigned char>(revision);
+  bytes[1] = static_cast<unsigned char>(revision >> 8);
+  bytes[8] = logStyle;
+  std::copy(logFile.begin(), logFile.end(), bytes.begin() + 1007);
+  bytes.resize(size);
+  return bytes;
+}
+
+// A valid VARN.CFG of `size` bytes whose unnamed bytes all hold a pattern.
+Bytes PatternedConfig(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+  bytes[0] = records::ConfigVersion;
+  bytes[90] = '\0';   // logFilePath
+  bytes[170] = '\0';  // gechoPath
+  bytes[236] = '\0';  // reportsPath
+  bytes[368] = 0;     // keepSummaryLog
+  bytes[369] = 0xFC;  // logFlags: OpenedBySetup clear, VARN's bits set
+  bytes[371] = 1;
+  std::copy(colours::DefaultColorPalette.begin(), colours::DefaultColorPalette.end(),
+            bytes.begin() + 372);
+  return bytes;
+}
+
+class SetupFlowE2eTest : public ::testing::Test {
+ protected:
+  SetupFlowE2eTest() : session(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+  fs::path Cfg() const { return session.Dir() / "VARN.CFG"; }
+  std::string Stderr() const {
+    std::ifstream in(session.Dir() / "stderr");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Space at "VARN.CFG not found!", then the import's box (any key).
+  void CreateNew(const std::string& importBox) {
+    session.Start();
+    ASSERT_TRUE(session.WaitFor("VARN.CFG not found!")) << session.Screen();
+    session.Keys("Space");
+    ASSERT_TRUE(session.WaitFor(importBox)) << session.Screen();
+    session.Keys("Enter");
+    ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  }
+  void LeaveAndAnswer(const std::string& answer) {
+    session.Keys("Escape");
+    ASSERT_TRUE(session.WaitFor("Save changes (Y/N)?")) << session.Screen();
+    session.Keys(answer);
+  }
+
+  VarncfgSession session;
+};
+
+TEST_F(SetupFlowE2eTest, EscAtTheFirstRunCreatesNothing) {
+  session.Start();
+  ASSERT_TRUE(session.WaitFor("VARN.CFG not found!")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("VARN Setup 1.10 \xC2\xB7 POSIX edition."));
+  EXPECT_TRUE(session.WaitFor("Press <Space> to create a new one, or <Esc> to exit."));
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_FALSE(fs::exists(Cfg()));
+}
+
+TEST_F(SetupFlowE2eTest, SpaceWithoutGeMakesANewRecord) {
+  CreateNew("GE environment variable not set or invalid, can't pull data from SETUP.GE!");
+  LeaveAndAnswer("y");
+  ASSERT_EQ(session.WaitForExit(), 0);
+  const Bytes bytes = FileBytes(Cfg());
+  ASSERT_EQ(bytes.size(), 512u);
+  Bytes expected(512, 0);
+  expected[0] = 4;
+  expected[369] = records::OpenedBySetup;
+  std::copy(colours::DefaultColorPalette.begin(), colours::DefaultColorPalette.end(),
+            expected.begin() + 372);
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST_F(SetupFlowE2eTest, SpaceWithGeImportsGEchosSetup) {
+  // GE names a host directory; SETUP.GE is found whatever its case.
+  fs::create_directories(session.Dir() / "gecho");
+  WriteBytes(session.Dir() / "gecho" / "setup.ge", SetupGe(2, 3, "C:\\GECHO\\GECHO.LOG"));
+  session.environment = "GE=" + Quote((session.Dir() / "gecho").string() + " /X");
+  CreateNew("GEcho configuration has been succesfully imported! Please check!");
+  // The Options screen shows what came in.
+  session.Keys("Down Enter");
+  ASSERT_TRUE(session.WaitFor("D'Bridge")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("Normal"));
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitForGone(" Options \xE2\x95\x95")) << session.Screen();
+  LeaveAndAnswer("Y");
+  ASSERT_EQ(session.WaitForExit(), 0);
+  const Bytes bytes = FileBytes(Cfg());
+  ASSERT_EQ(bytes.size(), 512u);
+  EXPECT_EQ(bytes[0], 4);
+  EXPECT_EQ(Text(bytes, 90), "C:\\GECHO\\GECHO.LOG");
+  EXPECT_EQ(Text(bytes, 170), DosForm(session.Dir() / "gecho"));
+  EXPECT_EQ(Text(bytes, 236), DosForm(session.Dir()));
+  EXPECT_EQ(bytes[368], 0);
+  EXPECT_EQ(bytes[369], records::OpenedBySetup);
+  EXPECT_EQ(bytes[370], 60);
+  EXPECT_EQ(bytes[371], 3);
+}
+
+TEST_F(SetupFlowE2eTest, AShortSetupGeIsReadAsFarAsItGoes) {
+  fs::create_directories(session.Dir() / "gecho");
+  WriteBytes(session.Dir() / "gecho" / "SETUP.GE", SetupGe(2, 1, "C:\\LOG\\GECHO.LOG", 1012));
+  session.environment = "GE=" + Quote((session.Dir() / "gecho").string());
+  CreateNew("succesfully imported!");
+  LeaveAndAnswer("y");
+  ASSERT_EQ(session.WaitForExit(), 0);
+  const Bytes bytes = FileBytes(Cfg());
+  EXPECT_EQ(Text(bytes, 90), "C:\\LO");  // the rest of the text was not in the file
+  EXPECT_EQ(bytes[371], 1);
+}
+
+TEST_F(SetupFlowE2eTest, ASetupGeOfAnotherRevisionEndsTheRun) {
+  fs::create_directories(session.Dir() / "gecho");
+  WriteBytes(session.Dir() / "gecho" / "SETUP.GE", SetupGe(3, 1, "C:\\GECHO.LOG"));
+  session.environment = "GE=" + Quote((session.Dir() / "gecho").string());
+  session.Start();
+  ASSERT_TRUE(session.WaitFor("VARN.CFG not found!")) << session.Screen();
+  session.Keys("Space");
+  // The message goes to the pane after the terminal is given back; a dead
+  // pane does not keep it reliably, so only the outcome is checked here.
+  EXPECT_EQ(session.WaitForExit(), 1);
+  EXPECT_EQ(fs::file_size(Cfg()), 0u);  // the next run calls it outdated
+}
+
+TEST_F(SetupFlowE2eTest, AnOutdatedFileIsLeftAlone) {
+  Bytes valid = PatternedConfig(512);
+  Bytes oldVersion = valid;
+  oldVersion[0] = 3;
+  for (const Bytes& file : {Bytes(valid.begin(), valid.begin() + 511), oldVersion}) {
+    WriteBytes(Cfg(), file);
+    session.Start();
+    ASSERT_TRUE(session.WaitFor("VARN.CFG is outdated.. Delete or upgrade..")) << session.Screen();
+    EXPECT_TRUE(session.WaitFor("Press a key to exit."));
+    session.Keys("x");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(FileBytes(Cfg()), file);
+  }
+}
+
+TEST_F(SetupFlowE2eTest, LeavingWithoutChangesAsksNothingAndWritesNothing) {
+  const Bytes file = PatternedConfig(512);
+  WriteBytes(Cfg(), file);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(Cfg(), old);
+  session.Start();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  session.Keys("Up Enter");  // "Exit"
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(FileBytes(Cfg()), file);
+  EXPECT_EQ(fs::last_write_time(Cfg()), old);
+}
+
+TEST_F(SetupFlowE2eTest, ASavedChangeKeepsEveryOtherByteAndTheFileItself) {
+  const Bytes file = PatternedConfig(600);
+  WriteBytes(Cfg(), file);
+  fs::create_hard_link(Cfg(), session.Dir() / "link.cfg");
+  ::chmod(Cfg().c_str(), 0640);
+  struct stat before {};
+  ::stat(Cfg().c_str(), &before);
+
+  session.Start();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  session.Keys("Down Enter");
+  ASSERT_TRUE(session.WaitFor("Keep SUMMARY.LOG")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("Yes")) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitForGone(" Options \xE2\x95\x95")) << session.Screen();
+  // Esc at the question goes back with the change kept.
+  LeaveAndAnswer("Escape");
+  ASSERT_TRUE(session.WaitForGone("Save changes")) << session.Screen();
+  LeaveAndAnswer("y");
+  ASSERT_EQ(session.WaitForExit(), 0);
+
+  Bytes expected = file;
+  expected[368] = 1;
+  expected[369] |= records::OpenedBySetup;
+  EXPECT_EQ(FileBytes(Cfg()), expected);
+  EXPECT_EQ(FileBytes(session.Dir() / "link.cfg"), expected);
+  struct stat after {};
+  ::stat(Cfg().c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+TEST_F(SetupFlowE2eTest, NoOnANewFileDeletesIt) {
+  CreateNew("GE environment variable not set");
+  ASSERT_TRUE(fs::exists(Cfg()));
+  LeaveAndAnswer("n");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_FALSE(fs::exists(Cfg()));
+}
+
+TEST_F(SetupFlowE2eTest, AnExistingLowerCaseFileIsUsed) {
+  WriteBytes(session.Dir() / "varn.cfg", PatternedConfig(512));
+  session.Start();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_FALSE(fs::exists(Cfg()));
+}
+
+TEST_F(SetupFlowE2eTest, AFileHeldByAnotherProgramEndsTheRunUnchanged) {
+  const Bytes file = PatternedConfig(512);
+  WriteBytes(Cfg(), file);
+  const int fd = ::open(Cfg().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_SH | LOCK_NB), 0);  // as UPDATE holds it
+  session.Start();
+  EXPECT_EQ(session.WaitForExit(), 1);
+  ::close(fd);
+  EXPECT_EQ(Stderr(), "VARN.CFG: Resource temporarily unavailable\n");
+  EXPECT_EQ(FileBytes(Cfg()), file);
+}
+
+TEST_F(SetupFlowE2eTest, ASecondVarncfgIsKeptOut) {
+  WriteBytes(Cfg(), PatternedConfig(512));
+  session.Start();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  const int fd = ::open(Cfg().c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_NE(::flock(fd, LOCK_SH | LOCK_NB), 0);  // UPDATE would be kept out too
+  ::close(fd);
+  VarncfgSession second("second");
+  fs::remove(second.Dir());
+  fs::create_directory_symlink(session.Dir(), second.Dir());
+  second.Start();
+  EXPECT_EQ(second.WaitForExit(), 1);
+  fs::remove(session.Dir() / "status");  // both runs report into the one directory
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(SetupFlowE2eTest, AFailedSaveIsReportedAndTheChangesStay) {
+  // No file may grow: writing the new record fails.
+  session.environment = "prlimit --fsize=0:0";
+  CreateNew("GE environment variable not set");
+  LeaveAndAnswer("y");
+  ASSERT_TRUE(session.WaitFor("VARN.CFG: File too large")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitForGone("File too large")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  LeaveAndAnswer("n");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_FALSE(fs::exists(Cfg()));
+}
+
+TEST_F(SetupFlowE2eTest, AMonochromeTerminalSkipsTheColoursAndStoresTheMonoPalette) {
+  session.environment = "NO_COLOR=1";
+  CreateNew("GE environment variable not set");
+  session.Keys("Down Down Down Enter");  // Options, Scheduler, then Information
+  ASSERT_TRUE(session.WaitFor(" Information \xE2\x95\x95")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("VARN 1.10 - Echomail statistics keeper."));
+  EXPECT_TRUE(session.WaitFor("This version was compiled on"));
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitForGone(" Information \xE2\x95\x95")) << session.Screen();
+  LeaveAndAnswer("y");
+  ASSERT_EQ(session.WaitForExit(), 0);
+  const Bytes bytes = FileBytes(Cfg());
+  ASSERT_EQ(bytes.size(), 512u);
+  EXPECT_TRUE(std::equal(colours::DefaultMonoPalette.begin(), colours::DefaultMonoPalette.end(),
+                         bytes.begin() + 372));
+}
+
+TEST_F(SetupFlowE2eTest, AReportsDirectoryIsCreatedOnRequestAndStored) {
+  WriteBytes(Cfg(), PatternedConfig(512));
+  // Drive R: is the scratch directory, so the path fits the editor.
+  session.environment = "VARN_DRIVES=" + Quote("C=/;R=" + session.Dir().string());
+  session.Start();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor(" Paths \xE2\x95\x95")) << session.Screen();
+  session.Keys("Down Enter");
+  const std::string reports = "R:\\STATS\\REPORTS";
+  session.Type(reports);
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("Try to create? (Y/N)")) << session.Screen();
+  session.Keys("y");
+  ASSERT_TRUE(session.WaitFor("Path created!")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitForGone("Path created!")) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitForGone(" Paths \xE2\x95\x95")) << session.Screen();
+  LeaveAndAnswer("y");
+  ASSERT_EQ(session.WaitForExit(), 0);
+  EXPECT_TRUE(fs::is_directory(session.Dir() / "STATS" / "REPORTS"));
+  EXPECT_EQ(Text(FileBytes(Cfg()), 236), reports + "\\");
+}
+
+}  // namespace
+}  // namespace e2e
