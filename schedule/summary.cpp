@@ -101,14 +101,17 @@ std::string WhenLine(const ScheduleRecord& record) {
   } else if (when != 0) {
     line = "Weekly on " + WeekdayList(when);
   }
-  // The monthly and yearly texts are longer than the "Weekly on " these
-  // rules leave, and replace it.
+  // The monthly and yearly texts are written over the start of that line:
+  // they cover the "Weekly on " these rules leave; a record that also names
+  // weekdays shows the rest of its longer day list behind them.
+  std::string over;
   if ((when >> 8) == 1) {
-    line = Format("Every month, on day %d", record.dayOfMonth, 0);
+    over = Format("Every month, on day %d", record.dayOfMonth, 0);
   } else if ((when >> 8) == 2) {
-    line = Format("Every year, on %d ", record.dayOfMonth, 0) + MonthName(record.month);
+    over = Format("Every year, on %d ", record.dayOfMonth, 0) + MonthName(record.month);
   }
-  return line;
+  if (over.size() < line.size()) return over + line.substr(over.size());
+  return over.empty() ? line : over;
 }
 
 }  // namespace

@@ -39,9 +39,6 @@ void ShowMacroHelp(toolkit::Toolkit& tk) {
                   "  \"@YR2\" - year, last 2 digits", "  \"@YR4\" - year, 4 digits"});
 }
 
-// Writes `text` and its NUL into a field, leaving the bytes behind as they are.
-void StoreText(char* field, const char* text) { std::memcpy(field, text, std::strlen(text) + 1); }
-
 }  // namespace
 
 void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
@@ -61,8 +58,9 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
     if (CheckReportMacros(buffer)) break;
     ShowMacroHelp(tk);
   }
-  // Leaving the text as it was keeps the field's bytes as they were.
-  if (stored != buffer) StoreText(entry.reportName, buffer);
+  // The edit buffer goes back whole, NUL-padded as the line editor leaves
+  // it; leaving the text as it was keeps the field's bytes as they were.
+  if (stored != buffer) std::memcpy(entry.reportName, buffer, sizeof buffer);
 }
 
 void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, ScheduleRecord& entry) {
@@ -76,13 +74,14 @@ void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, Schedu
   }
   // A longer command from the file does not fit the field: its first 68
   // characters are edited on a copy, and the command changes only when the
-  // user changed that text.
+  // user changed that text; the copy then goes back as the line editor
+  // leaves a field it edits in place, NUL-padded over MaxLen + 1 bytes.
   std::string stored = FieldText(entry.command, sizeof entry.command, records::CommandMaxInput);
   char buffer[records::CommandMaxInput + 1] = {};
   std::memcpy(buffer, stored.data(), stored.size());
   std::uint8_t key =
       toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, everything, attr);
-  if (key != toolkit::KeyEsc && stored != buffer) StoreText(entry.command, buffer);
+  if (key != toolkit::KeyEsc && stored != buffer) std::memcpy(entry.command, buffer, sizeof buffer);
 }
 
 }  // namespace schedule

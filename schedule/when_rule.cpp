@@ -82,7 +82,7 @@ void DrawValues(Toolkit& tk, SubWindow& box, const records::ScheduleRecord& entr
            Format("%02d:%02d", entry.notBefore.hour, entry.notBefore.minute).c_str());
 }
 
-// Edits a byte of the record in a two-cell field; Esc keeps it.
+// Edits a byte of the record in a two-cell field and clamps what it holds.
 void EditByte(Toolkit& tk, int x, int y, std::uint8_t& field, int low, int high) {
   int entered = 0;
   if (EditTwoDigits(tk, x, y, field, high, entered))

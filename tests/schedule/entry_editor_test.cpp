@@ -105,6 +105,12 @@ TEST_F(ScheduleTest, ReportNameIsTypedInUpperCaseAndStored) {
   EXPECT_EQ(RecordBytes(state.list.records[0]), RecordBytes(Named("REPORT.@DNU")));
 }
 
+TEST_F(ScheduleTest, ShorterNameIsStoredWithTheFieldNulPadded) {
+  PutSchedule({Named("ONE")});
+  Run(Ins + Enter + "AB" + Enter + F10 + Esc);
+  EXPECT_EQ(GetFile("SCHEDULE.DAT"), FileOf({Named("ONE"), Named("AB")}));
+}
+
 TEST_F(ScheduleTest, InvalidMacroIsExplainedAndTheFieldReopened) {
   PutSchedule({Named("ONE")});
   Then(

@@ -73,6 +73,10 @@ TEST_F(ScheduleTest, SummaryOfRulesTimesAndLastRun) {
       {0x0000, 1, 1, 0, 0, 1999, "", "", "Last run on 07 Mar 1999"},
       {0x0100, 15, 4, 23, 0, 0, "Every month, on day 15", "Not before 23:00", ""},
       {0x0200, 31, 2, 0, 59, 0, "Every year, on 31 Feb", "Not before 00:59", ""},
+      // Weekday bits beside the monthly bit, as no VARNCFG writes them: the
+      // monthly text is written over the longer day list.
+      {0x0107, 5, 1, 0, 0, 0, "Every month, on day 5ue", "", ""},
+      {0x0300, 5, 1, 0, 0, 0, "Weekly on", "", ""},
   };
   for (const Case& c : cases) {
     ScheduleRecord r = records::DefaultScheduleRecord;
@@ -86,7 +90,8 @@ TEST_F(ScheduleTest, SummaryOfRulesTimesAndLastRun) {
   }
   state.list.current = 1;
   state.list.loaded = true;
-  for (int i = 0; i < 4; ++i) {
+  const int last = static_cast<int>(std::size(cases)) - 1;
+  for (int i = 0; i <= last; ++i) {
     Then(
         [&, i] {
           SCOPED_TRACE(i);
@@ -94,7 +99,7 @@ TEST_F(ScheduleTest, SummaryOfRulesTimesAndLastRun) {
           EXPECT_EQ(Value(10), cases[i].notBefore);
           EXPECT_EQ(Value(12), cases[i].lastRun);
         },
-        i < 3 ? Right : Esc);
+        i < last ? Right : Esc);
   }
   Run("");
 }

@@ -71,6 +71,26 @@ TEST_F(ScheduleTest, OversizedValuesStartAtTheirLimitsAndEnterStoresThem) {
   EXPECT_EQ(r.notBefore.minute, 59);
 }
 
+TEST_F(ScheduleTest, OutOfRangeTwoDigitValuesAreClampedEvenOnEsc) {
+  ScheduleRecord r = records::DefaultScheduleRecord;
+  r.areatagWidth = 5;
+  r.whenRule = 0x0200;
+  r.dayOfMonth = 0;
+  r.month = 13;
+  r.notBefore.hour = 30;
+  r.notBefore.minute = 75;
+  PutSchedule({r});
+  // Esc in every number field: the starting text comes back and is taken.
+  Run(Enter + Times(3, Down) + Enter + End + Enter + Esc + Esc + Down + Enter + Down + Enter + Esc +
+      Esc + End + Enter + Esc + Esc + Esc + F10 + Esc);
+  const ScheduleRecord& stored = state.list.records[0];
+  EXPECT_EQ(stored.areatagWidth, 18);
+  EXPECT_EQ(stored.dayOfMonth, 1);
+  EXPECT_EQ(stored.month, 12);
+  EXPECT_EQ(stored.notBefore.hour, 23);
+  EXPECT_EQ(stored.notBefore.minute, 59);
+}
+
 TEST_F(ScheduleTest, LongCommandKeepsItsTailUnlessEdited) {
   ScheduleRecord r = records::DefaultScheduleRecord;
   std::string command(75, 'c');
