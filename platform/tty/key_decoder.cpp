@@ -7,6 +7,9 @@ namespace platform::tty {
 namespace {
 
 constexpr char Esc = 0x1B;
+// No key sends a longer sequence; anything beyond is noise that must not
+// pile up while it lasts.
+constexpr std::size_t MaxSequenceLength = 64;
 
 bool IsParameterByte(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediateByte(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
@@ -40,6 +43,9 @@ KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options))
 
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
   if (bytes.empty()) return;
+  // An over-long sequence that stopped coming is over.
+  if (discarding_ && nowMs - lastFeedMs_ >= options_.escapeDelayMs) discarding_ = false;
+  lastFeedMs_ = nowMs;
   if (input_.empty()) inputSince_ = nowMs;
   input_.append(bytes);
 }
@@ -125,7 +131,22 @@ bool KeyDecoder::DecodeUtf8(bool expired) {
   return true;
 }
 
+void KeyDecoder::DiscardRest() {
+  std::size_t i = 0;
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(input_[k]); };
+  while (i < input_.size() && (IsParameterByte(at(i)) || IsIntermediateByte(at(i)))) ++i;
+  if (i < input_.size()) {
+    if (IsFinalByte(at(i))) ++i;
+    discarding_ = false;
+  }
+  Drop(i);
+}
+
 bool KeyDecoder::DecodeOne(bool expired) {
+  if (discarding_) {
+    DiscardRest();
+    return true;
+  }
   const auto b = static_cast<unsigned char>(input_[0]);
   if (b == Esc) {
     if (input_.size() == 1) {
@@ -148,6 +169,11 @@ bool KeyDecoder::DecodeOne(bool expired) {
     }
     if (next == '[' || next == 'O') {
       const std::size_t length = SequenceLength();
+      if (length == 0 && input_.size() >= MaxSequenceLength) {
+        Drop(input_.size());
+        discarding_ = true;  // up to its final byte, whenever that comes
+        return true;
+      }
       if (length == 0) {
         if (!expired) return false;
         // Never finished: the user typed Alt-Shift-O, or Esc and then "[".

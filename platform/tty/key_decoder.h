@@ -49,11 +49,15 @@ class KeyDecoder {
   bool DecodeUtf8(bool expired);
   void EmitExtended(std::uint8_t scan);
   void Drop(std::size_t n);
+  // Drops what is left of an over-long sequence, up to its final byte.
+  void DiscardRest();
 
   KeyDecoderOptions options_;
   std::vector<KeySequence> table_;
   std::string input_;
   std::int64_t inputSince_ = 0;  // when the oldest held byte arrived
+  std::int64_t lastFeedMs_ = 0;
+  bool discarding_ = false;  // inside an over-long sequence whose start is gone
   std::deque<std::uint8_t> keys_;
 };
 

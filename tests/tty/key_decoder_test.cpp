@@ -180,6 +180,23 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   RunCases(cases, {});
 }
 
+// A sequence that never ends (line noise, a runaway answer) is not held
+// in full: what has come is dropped, the rest up to its final byte too.
+TEST(KeyDecoder, OverLongSequencesAreNotHeld) {
+  const std::string noise(100000, '1');
+  KeyDecoder d;
+  d.Feed("\x1b[" + noise, 0);
+  EXPECT_EQ(d.Poll(0), -1);
+  EXPECT_FALSE(d.Pending()) << "nothing of it is kept";
+
+  const std::vector<Case> cases = {
+      {"ends with its final byte", {{"\x1b[" + noise, 0}, {noise + ";2~a", 1}}, "a"},
+      {"ends when it stops coming", {{"\x1bO" + noise, 0}, {"bc", 500}}, "bc"},
+      {"keys behind it", {{"\x1b[" + noise + "A\x1b[B", 0}}, Ext(0x50)},
+  };
+  RunCases(cases, {});
+}
+
 TEST(KeyDecoder, Utf8Input) {
   const std::vector<Case> cases = {
       {"accented letters", {{"\xc3\xa9\xc3\x84", 0}}, "\x82\x8e"},
