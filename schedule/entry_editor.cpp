@@ -5,6 +5,7 @@
 #include "schedule/groups.h"
 #include "schedule/message_box.h"
 #include "schedule/report_type.h"
+#include "schedule/sub_window.h"
 #include "schedule/summary.h"
 #include "schedule/text_fields.h"
 #include "schedule/when_rule.h"
@@ -114,23 +115,8 @@ void EditScheduleEntry(Toolkit& tk, const MenuHeader& window, ScheduleList& list
       break;
     }
     if (scan == ScanF9) break;
-    int next = field;
-    switch (scan) {
-      case ScanHome:
-        next = 0;
-        break;
-      case ScanEnd:
-        next = LastField;
-        break;
-      case ScanUp:
-        next = field == 0 ? LastField : field - 1;
-        break;
-      case ScanDown:
-        next = field == LastField ? 0 : field + 1;
-        break;
-      default:
-        continue;
-    }
+    int next = BarMove(scan, field, LastField);
+    if (next < 0) continue;  // other extended keys
     MarkField(tk, window, field, colours::WindowText);
     field = next;
   }

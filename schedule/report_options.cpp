@@ -78,19 +78,7 @@ void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::Sched
       tk.screen.FillBlock(box.window.x + ValueColumn, box.window.y + FirstRow + WidthIndex, 3, 1,
                           tk.Attr(WindowText), ' ');
       WriteWidth(box, entry.areatagWidth);
-    } else {
-      int next = current;
-      if (key == ScanUp) {
-        next = current == 0 ? LastIndex : current - 1;
-      } else if (key == ScanDown) {
-        next = current == LastIndex ? 0 : current + 1;
-      } else if (key == ScanHome) {
-        next = 0;
-      } else if (key == ScanEnd) {
-        next = LastIndex;
-      } else {
-        continue;
-      }
+    } else if (int next = BarMove(key, current, LastIndex); next >= 0) {
       box.Bar(FirstRow + current, BarWidth, WindowText);
       current = next;
     }

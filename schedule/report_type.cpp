@@ -28,26 +28,17 @@ void ChooseReportType(Toolkit& tk, const MenuHeader& listWindow, records::Schedu
   for (;;) {
     box.Bar(firstRow + current, barWidth, WindowSelected);
     std::uint8_t key = ReadKeyByte(tk);
-    int next = current;
-    if (key == ScanUp) {
-      next = current == 0 ? lastIndex : current - 1;
-    } else if (key == ScanDown) {
-      next = current == lastIndex ? 0 : current + 1;
-    } else if (key == ScanHome) {
-      next = 0;
-    } else if (key == ScanEnd) {
-      next = lastIndex;
+    int next = BarMove(key, current, lastIndex);
+    if (next >= 0) {
+      box.Bar(firstRow + current, barWidth, WindowText);
+      current = next;
     } else if (key == KeyEnter) {
       // The option flags stay; the type field (bits 0 to 8) takes the one bit.
       value = static_cast<std::uint16_t>((value & ~records::TypeMask) | (1u << current));
       break;
     } else if (key == KeyEsc) {
       break;
-    } else {
-      continue;
     }
-    box.Bar(firstRow + current, barWidth, WindowText);
-    current = next;
   }
   entry.typeAndOptions = value;
 }

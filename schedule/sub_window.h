@@ -2,6 +2,7 @@
 // dimmed while it is open and gets its frame and title back when it closes.
 #pragma once
 
+#include "toolkit/keys.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
@@ -43,6 +44,23 @@ class SubWindow {
   toolkit::Toolkit& tk_;
   const toolkit::MenuHeader& parent_;
 };
+
+// Where a bar over rows 0 to `last` goes on Up and Down (each wrapping
+// around), Home and End; -1 for any other key byte.
+inline int BarMove(std::uint8_t key, int current, int last) {
+  switch (key) {
+    case toolkit::ScanUp:
+      return current == 0 ? last : current - 1;
+    case toolkit::ScanDown:
+      return current == last ? 0 : current + 1;
+    case toolkit::ScanHome:
+      return 0;
+    case toolkit::ScanEnd:
+      return last;
+    default:
+      return -1;
+  }
+}
 
 // One key as the small windows read it: a 0 byte is followed by the scan code,
 // and the window acts on that one byte.

@@ -132,20 +132,10 @@ void EditWhenRule(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
       if (current == 2) EditTime(tk, box, entry);
       continue;
     }
-    int next = current;
-    if (key == ScanUp) {
-      next = current == 0 ? LastIndex : current - 1;
-    } else if (key == ScanDown) {
-      next = current == LastIndex ? 0 : current + 1;
-    } else if (key == ScanHome) {
-      next = 0;
-    } else if (key == ScanEnd) {
-      next = LastIndex;
-    } else {
-      continue;
+    if (int next = BarMove(key, current, LastIndex); next >= 0) {
+      box.Bar(FirstRow + current, 12, WindowText);
+      current = next;
     }
-    box.Bar(FirstRow + current, 12, WindowText);
-    current = next;
   }
 }
 
