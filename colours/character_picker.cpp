@@ -9,8 +9,6 @@
 namespace colours {
 namespace {
 
-constexpr int SampleWidth = 22;
-
 void DrawGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window) {
   const std::uint8_t attr = tk.Attr(WindowText);
   for (int r = 0; r < 16; ++r) {
@@ -24,19 +22,14 @@ void DrawGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window) {
 // Character 0 has no glyph: its sample is an empty stretch, so that no
 // earlier sample stays behind.
 void ShowSample(toolkit::Toolkit& tk, std::uint8_t ch) {
-  tk.screen.PutHLine(tk.screen.ScreenCols - 21, tk.screen.ScreenRows, SampleWidth, 0x07,
-                     ch == 0 ? ' ' : ch);
+  tk.screen.PutHLine(tk.screen.ScreenCols - SampleFromRight, tk.screen.ScreenRows, SampleWidth,
+                     0x07, ch == 0 ? ' ' : ch);
 }
 
 }  // namespace
 
 std::uint8_t PickCharacter(toolkit::Toolkit& tk, std::uint8_t ch) {
-  toolkit::MenuHeader window;
-  window.x = 4;
-  window.y = 5;
-  window.width = 38;
-  window.height = 20;
-  window.title = " BG Character ";
+  toolkit::MenuHeader window{.x = 4, .y = 5, .width = 38, .height = 20, .title = " BG Character "};
   toolkit::OpenWindow(tk, window);
   toolkit::ShowHelpLine(tk, "Select a character. <$Enter|> to accept. <$Esc|> to cancel.");
   DrawGrid(tk, window);

@@ -7,8 +7,6 @@
 namespace colours {
 namespace {
 
-constexpr int SampleWidth = 22;
-
 void DrawGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window) {
   for (int b = 0; b < 16; ++b) {
     for (int f = 0; f < 16; ++f) {
@@ -20,25 +18,21 @@ void DrawGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window) {
 }
 
 void ShowSample(toolkit::Toolkit& tk, int value) {
-  tk.screen.PrintXY(tk.screen.ScreenCols - 21, tk.screen.ScreenRows,
+  tk.screen.PrintXY(tk.screen.ScreenCols - SampleFromRight, tk.screen.ScreenRows,
                     static_cast<std::uint8_t>(value), "  Color sample [%03d]  ", value);
 }
 
 // The help line's bar colour: the background of "Bottom.Text" in both halves.
 void ClearSample(toolkit::Toolkit& tk) {
   const std::uint8_t bar = static_cast<std::uint8_t>(((tk.Attr(BottomText) >> 4) & 0x0F) * 0x11);
-  tk.screen.FillBlock(tk.screen.ScreenCols - 21, tk.screen.ScreenRows, SampleWidth, 1, bar, ' ');
+  tk.screen.FillBlock(tk.screen.ScreenCols - SampleFromRight, tk.screen.ScreenRows, SampleWidth, 1,
+                      bar, ' ');
 }
 
 }  // namespace
 
 std::uint8_t PickColor(toolkit::Toolkit& tk, std::uint8_t foreground, std::uint8_t background) {
-  toolkit::MenuHeader window;
-  window.x = 42;
-  window.y = 4;
-  window.width = 38;
-  window.height = 20;
-  window.title = " Colors ";
+  toolkit::MenuHeader window{.x = 42, .y = 4, .width = 38, .height = 20, .title = " Colors "};
   toolkit::OpenWindow(tk, window);
   toolkit::ShowHelpLine(tk, "Select a color. <$Enter|> to accept. <$Esc|> to cancel.");
   DrawGrid(tk, window);

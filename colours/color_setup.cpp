@@ -83,12 +83,8 @@ int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
   std::uint8_t* stored = tk.Get<ColourState>().config->palette;
 
   if (table != nullptr) toolkit::DrawFrameLines(tk, *table, tk.Attr(WindowLine));
-  toolkit::MenuHeader window;
-  window.x = 3;
-  window.y = 4;
-  window.width = 36;
-  window.height = 15;
-  window.title = " Color configuration ";
+  toolkit::MenuHeader window{
+      .x = 3, .y = 4, .width = 36, .height = 15, .title = " Color configuration "};
   toolkit::OpenWindow(tk, window);
   toolkit::ShowHelpLine(tk, SetupHelpLine);
   DrawRoleList(tk, window);

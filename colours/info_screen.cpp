@@ -52,8 +52,8 @@ int InfoScreen(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
   std::snprintf(title, sizeof title, "%s %s - %s.", ProductName, ProductVersion,
                 ProductDescription);
   char built[80];
-  std::snprintf(built, sizeof built, "This version was compiled on %s at %s",
-                BuildDateText(__DATE__).c_str(), __TIME__);
+  std::snprintf(built, sizeof built, "This version was compiled on %s at %s", BuildDate(),
+                BuildTime());
   const std::string host = HostLine(tk.host);
 
   PutCentred(tk, window, window.y + 2, b | 0x0B, title);

@@ -1,18 +1,12 @@
 #include "colours/info_text.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace colours {
 
-std::string BuildDateText(const char* compilerDate) {
-  // "Mmm dd yyyy": the day is right-aligned in two places.
-  if (std::strlen(compilerDate) != 11) return compilerDate;
-  std::string text(compilerDate, 4);
-  if (compilerDate[4] != ' ') text += compilerDate[4];
-  text.append(compilerDate + 5);
-  return text;
-}
+const char* BuildDate() { return __DATE__; }
+
+const char* BuildTime() { return __TIME__; }
 
 std::string HostLine(const platform::HostInfo& host) {
   char line[80];

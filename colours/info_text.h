@@ -15,9 +15,11 @@ inline constexpr const char* BannerLine = "VARNCFG - the set-up program of VARN"
 inline constexpr const char* FourthLine =
     "Freeware. Use it at your own risk; no warranty of any kind.";
 
-// "May 24 1995" from the compiler's date ("May 24 1995", or "Dec  5 2026"
-// with the day padded by a blank).
-std::string BuildDateText(const char* compilerDate);
+// The build date in the compiler's fixed form "Mmm dd yyyy", the day padded
+// with a blank below 10 ("Dec  5 2026"), so the build line has the same
+// length in every build; and the build time as "hh:mm:ss".
+const char* BuildDate();
+const char* BuildTime();
 
 // The line about the host that start-up detected.
 std::string HostLine(const platform::HostInfo& host);

@@ -11,6 +11,11 @@ namespace colours {
 inline constexpr std::uint8_t ColumnMarker = 0x19;  // down arrow, above the column
 inline constexpr std::uint8_t RowMarker = 0x1A;     // right arrow, before the row
 
+// The pickers' sample: 22 cells of the bottom row from column ScreenCols - 21
+// (the last one lies beyond the right edge and is cut).
+inline constexpr int SampleWidth = 22;
+inline constexpr int SampleFromRight = 21;
+
 // One key as the colour screens dispatch it: the byte, or for an extended
 // key its scan code. Extended keys and characters are deliberately not told
 // apart (a capital K moves like Left, Ctrl-S resets like Alt-R).

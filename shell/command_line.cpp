@@ -1,19 +1,12 @@
 // The command line's redirections ("<", ">", ">>", ">&", ">&>") and its
 // split into the words a host program receives.
-#include <cstring>
 
+#include "shell/command_text.h"
 #include "shell/exec.h"
 
 namespace shell {
 
 namespace {
-
-bool IsWhite(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// As for COMSPEC: "/" belongs to host file names and separates nothing.
-bool EndsName(char c) { return std::strchr(";,=+\"[]|<> \t", c) != nullptr; }
 
 std::size_t SkipWhite(const std::string& text, std::size_t i) {
   while (i < text.size() && IsWhite(text[i])) ++i;
@@ -44,7 +37,7 @@ bool ParseRedirections(std::string& commandLine, Redirections& names) {
     }
     i = SkipWhite(text, i);
     std::size_t end = i;
-    while (end < text.size() && !EndsName(text[end])) ++end;
+    while (end < text.size() && !IsNameSeparator(text[end])) ++end;
     if (end == i) return false;           // no file name
     if (slot->has_value()) return false;  // the same handle twice
     *slot = (append ? ">" : "") + text.substr(i, end - i);

@@ -7,19 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/command_text.h"
 #include "shell/exec.h"
 
 namespace shell {
 
 namespace {
-
-bool IsWhite(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The COMSPEC and redirection separators; "/" is not one here, since it
-// separates the host's path components (options begin with "-").
-bool IsSeparator(char c) { return c != '\0' && std::strchr(";,=+\"[]|<> \t", c) != nullptr; }
 
 std::optional<std::string> Lookup(const ExecState& state, const char* name) {
   if (state.lookup) return state.lookup(name);
@@ -65,7 +58,7 @@ void SplitComspec(const std::string& comspec, std::string& path, std::string& op
   options.clear();
   std::size_t pos = 0;
   while (pos < comspec.size() && IsWhite(comspec[pos])) ++pos;
-  while (pos < comspec.size() && !IsSeparator(comspec[pos])) ++pos;
+  while (pos < comspec.size() && !IsNameSeparator(comspec[pos])) ++pos;
   if (pos == comspec.size()) return;
   std::size_t tail = pos;
   if (IsWhite(comspec[pos])) {

@@ -60,9 +60,12 @@ TEST_F(InfoScreenTest, ShowsProductBuildAndHostCentred) {
         const std::string built = Line(InfoY + 10);
         const std::string prefix = "This version was compiled on ";
         ASSERT_EQ(built.substr(0, prefix.size()), prefix);
+        // The date keeps the compiler's fixed width: a day below 10 is
+        // padded with a blank.
         const std::string shape = Shape(built.substr(prefix.size()));
-        EXPECT_TRUE(shape == "Aaa 9 9999 aa 99:99:99" || shape == "Aaa 99 9999 aa 99:99:99")
+        EXPECT_TRUE(shape == "Aaa  9 9999 aa 99:99:99" || shape == "Aaa 99 9999 aa 99:99:99")
             << built;
+        EXPECT_EQ(built.substr(prefix.size()), std::string(BuildDate()) + " at " + BuildTime());
         for (int row : {InfoY + 2, InfoY + 3, InfoY + 6, InfoY + 9, InfoY + 10, InfoY + 12})
           ExpectCentred(row);
         EXPECT_EQ(terminal.Row(25).substr(0, 24), "Press a key to continue.");
@@ -161,9 +164,11 @@ TEST(InfoTextTest, HostLines) {
   }
 }
 
-TEST(InfoTextTest, BuildDateHasOneBlankBeforeTheDay) {
-  EXPECT_EQ(BuildDateText("May 24 1995"), "May 24 1995");
-  EXPECT_EQ(BuildDateText("Dec  5 2026"), "Dec 5 2026");
+TEST(InfoTextTest, BuildDateAndTimeHaveTheirFixedWidths) {
+  EXPECT_EQ(std::strlen(BuildDate()), 11u);  // "May 24 1995", "Dec  5 2026"
+  EXPECT_EQ(BuildDate()[3], ' ');
+  EXPECT_EQ(BuildDate()[6], ' ');
+  EXPECT_EQ(std::strlen(BuildTime()), 8u);  // "12:18:05"
 }
 
 TEST(InfoTextTest, EveryLineFitsTheWindow) {
