@@ -1,0 +1,62 @@
+// However VARNCFG ends (Esc, SIGTERM, SIGHUP, SIGQUIT, a crash signal from
+// outside, the terminal closing) the terminal is left in its modes from
+// before the start, on the normal screen with the cursor shown, and VARN.CFG
+// is not touched. Signal keys typed meanwhile raise nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "tests/faults/config_bytes.h"
+#include "tests/faults/pty_varncfg.h"
+
+namespace faults {
+namespace {
+
+struct EndCase {
+  const char* name;
+  std::function<void(PtyVarncfg&)> end;
+  int signal;          // the signal that ends the process, or 0
+  int exitCode;        // when no signal does
+  bool terminalAlive;  // a hung-up terminal has no modes to restore and no output
+};
+
+const EndCase EndCases[] = {
+    {"Esc after Ctrl-C, Ctrl-\\, Ctrl-Z and Ctrl-S",
+     [](PtyVarncfg& p) { p.Send("\x03\x1c\x1a\x13" + KeyEsc); }, 0, 0, true},
+    {"SIGTERM", [](PtyVarncfg& p) { ::kill(p.pid(), SIGTERM); }, SIGTERM, 0, true},
+    {"SIGHUP", [](PtyVarncfg& p) { ::kill(p.pid(), SIGHUP); }, SIGHUP, 0, true},
+    {"SIGQUIT", [](PtyVarncfg& p) { ::kill(p.pid(), SIGQUIT); }, SIGQUIT, 0, true},
+    {"SIGSEGV", [](PtyVarncfg& p) { ::kill(p.pid(), SIGSEGV); }, SIGSEGV, 0, true},
+    {"terminal closed", [](PtyVarncfg& p) { p.CloseMaster(); }, SIGHUP, 0, false},
+};
+
+TEST(TerminalAfterTheEnd, ModesScreenAndCursorAreBackAndNothingIsWritten) {
+  for (const EndCase& c : EndCases) {
+    Scratch dir;
+    WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+    const FileState before = StateOf(dir / "VARN.CFG");
+    PtyVarncfg p(dir.path());
+    ASSERT_TRUE(p.WaitFor("Scheduler")) << c.name;
+    EXPECT_FALSE(SameModes(p.ModesNow(), p.ModesBefore())) << c.name << ": raw mode while running";
+    c.end(p);
+    const int status = p.WaitExit();
+    if (c.signal != 0) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << c.name << ": status " << status;
+      EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << c.name << ": status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.name;
+    }
+    if (c.terminalAlive) {
+      EXPECT_TRUE(SameModes(p.ModesNow(), p.ModesBefore())) << c.name;
+      const std::string& out = p.Output();
+      EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h")) << c.name << ": normal screen";
+      EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l")) << c.name << ": cursor shown";
+    }
+    EXPECT_TRUE(StateOf(dir / "VARN.CFG") == before) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace faults
