@@ -114,11 +114,12 @@ void DosShell(toolkit::Toolkit& tk) {
     const std::vector<std::string> environment = ChildEnvironment(state);
     if (state.runChild) {
       state.runChild(environment);
-    } else if (state.exec != nullptr) {
-      RunCommandProcessor(*state.exec, environment);
     } else {
-      ExecState exec;
-      RunCommandProcessor(exec, environment);
+      if (state.exec == nullptr) {
+        if (!state.ownExec) state.ownExec = std::make_shared<ExecState>();
+        state.exec = state.ownExec.get();
+      }
+      RunCommandProcessor(*state.exec, environment);
     }
     ReturnToDirectory(state.dosView, remembered);
     errno = 0;

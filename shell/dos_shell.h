@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,10 @@ struct ShellState {
   // processor); a POSIX shell would print "$P$G" literally, so for it the
   // sentence is written before it starts and PROMPT is left out.
   bool childReadsPrompt = false;
-  // Command execution's run-long state; unset: a fresh one for each shell.
+  // Command execution's run-long state (the command processor, once found,
+  // is kept for the run); unset: one made by the first shell and kept.
   ExecState* exec = nullptr;
+  std::shared_ptr<ExecState> ownExec;
   ChildRunner runChild;   // unset: ExecSwapped with the command processor
   ConsoleWriter console;  // unset: the standard output (screen control only on a terminal)
 };

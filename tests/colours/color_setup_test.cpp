@@ -116,6 +116,26 @@ TEST_F(ColorSetupTest, LeavingRestoresTheScreenAndTheMenuFrame) {
   EXPECT_EQ(0, std::memcmp(config.palette, DefaultColorPalette.data(), ColorRoleCount));
 }
 
+TEST_F(ColorSetupTest, UnderAPickerTheListIsInactiveWithItsBarAndComesBackActive) {
+  Keys(Right + Enter);  // "Help.Text": the colour picker
+  Then(
+      [&] {
+        EXPECT_EQ(AttrAt(ListX, ListY), Role(WindowLine));
+        EXPECT_EQ(CharAt(20, ListY), 0xCD);  // no title while a picker is open
+        EXPECT_EQ(AttrAt(ListX + 18, ListY + 2), Role(WindowSelected));
+      },
+      Esc);
+  Then(
+      [&] {
+        EXPECT_EQ(AttrAt(ListX, ListY), Role(WindowFrame));
+        EXPECT_EQ(terminal.Text(17, ListY, 21), " Color configuration ");
+        EXPECT_EQ(terminal.Row(25).substr(0, 34), "Colors take effect upon next run. ");
+        EXPECT_EQ(BarRole(), HelpText);
+      },
+      Esc);
+  EXPECT_EQ(Run(), 0x1B);
+}
+
 TEST_F(ColorSetupTest, ThePaletteInUseStaysAsItWas) {
   const Palette inUse = tk.palette;
   Keys(Right + Enter + Right + Enter + Esc);

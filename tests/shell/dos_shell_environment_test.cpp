@@ -1,5 +1,8 @@
 // The PROMPT entry and the child's environment.
+#include <cstdlib>
+
 #include "dos_shell_fixture.h"
+#include "shell/exec.h"
 
 namespace shell::testing {
 namespace {
@@ -37,6 +40,26 @@ TEST_F(DosShellTest, EveryShellSetsTheSameTextAgain) {
   for (const std::string& entry : state.environment) prompts += entry.starts_with("PROMPT=");
   EXPECT_EQ(prompts, 1);
   EXPECT_EQ(childRuns, 2);
+}
+
+TEST_F(DosShellTest, TheCommandProcessorFoundByTheFirstShellIsKeptForTheRun) {
+  state.runChild = nullptr;  // the real command processor: COMSPEC
+  const char* old = std::getenv("COMSPEC");
+  const std::string saved = old != nullptr ? old : "";
+  ::setenv("COMSPEC", "/bin/true", 1);
+  DosShell(tk);
+  ASSERT_TRUE(state.ownExec);
+  const std::string first = state.ownExec->commandProcessorPath;
+  ::setenv("COMSPEC", "/no/such/processor", 1);
+  DosShell(tk);
+  if (old != nullptr) {
+    ::setenv("COMSPEC", saved.c_str(), 1);
+  } else {
+    ::unsetenv("COMSPEC");
+  }
+  EXPECT_TRUE(first.ends_with("/true")) << first;
+  EXPECT_EQ(state.ownExec->commandProcessorPath, first);
+  EXPECT_EQ(state.exec, state.ownExec.get());
 }
 
 TEST(ProcessEnvironmentTest, ListsThisProcesssEnvironment) {
