@@ -42,15 +42,7 @@ void DrawLines(Toolkit& tk, const MenuHeader& record, int count) {
 }  // namespace
 
 std::uint8_t PromptBox(Toolkit& tk, MenuHeader& record, const char* keys) {
-  if (record.x == 0) FitWindow(tk, record);
-  Screen& s = tk.screen;
-  s.SaveBlock(record.x, record.y, record.width + 1, record.height + 1);
-  s.FillBlock(record.x, record.y, record.width, record.height, tk.Attr(colours::ErrorText), ' ');
-  if (record.y + record.height <= s.ScreenRows)
-    s.PaintBlock(record.x + 2, record.y + record.height, record.width - 2, 1, ShadowAttr);
-  if (record.x + record.width <= s.ScreenCols)
-    s.PaintBlock(record.x + record.width, record.y + 1, 1, record.height, ShadowAttr);
-  DrawFrame(tk, record, tk.Attr(colours::ErrorFrame));
+  OpenBox(tk, record, tk.Attr(colours::ErrorText), tk.Attr(colours::ErrorFrame));
 
   const int count = CountItems(record);
   DrawLines(tk, record, count);
@@ -62,7 +54,7 @@ std::uint8_t PromptBox(Toolkit& tk, MenuHeader& record, const char* keys) {
     if (key == 0) key = tk.ReadKey();  // an extended key answers with its scan code
   } while (!KeyAllowed(keys, key));
 
-  s.RestoreBlock();
+  tk.screen.RestoreBlock();
   HideHelpLine(tk);
   return key;
 }

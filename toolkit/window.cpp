@@ -65,15 +65,19 @@ int FitWindow(Toolkit& tk, MenuHeader& table) {
 }
 
 void OpenWindow(Toolkit& tk, MenuHeader& window) {
+  OpenBox(tk, window, tk.Attr(colours::WindowText), tk.Attr(colours::WindowFrame));
+}
+
+void OpenBox(Toolkit& tk, MenuHeader& window, std::uint8_t textAttr, std::uint8_t frameAttr) {
   if (window.x == 0) FitWindow(tk, window);
   Screen& s = tk.screen;
   s.SaveBlock(window.x, window.y, window.width + 1, window.height + 1);
-  s.FillBlock(window.x, window.y, window.width, window.height, tk.Attr(colours::WindowText), ' ');
+  s.FillBlock(window.x, window.y, window.width, window.height, textAttr, ' ');
   if (window.y + window.height <= s.ScreenRows)
     s.PaintBlock(window.x + 2, window.y + window.height, window.width - 2, 1, ShadowAttr);
   if (window.x + window.width <= s.ScreenCols)
     s.PaintBlock(window.x + window.width, window.y + 1, 1, window.height, ShadowAttr);
-  DrawFrame(tk, window, tk.Attr(colours::WindowFrame));
+  DrawFrame(tk, window, frameAttr);
 }
 
 }  // namespace toolkit

@@ -61,6 +61,9 @@ void DrawFrameLines(Toolkit& tk, const MenuHeader& window, std::uint8_t attr);
 void CentreWindow(Toolkit& tk, MenuHeader& window);
 int FitWindow(Toolkit& tk, MenuHeader& table);  // returns the label width
 void OpenWindow(Toolkit& tk, MenuHeader& window);
+// OpenWindow with the inside in `textAttr` and the frame in `frameAttr`;
+// prompt boxes open this way in the error colours.
+void OpenBox(Toolkit& tk, MenuHeader& window, std::uint8_t textAttr, std::uint8_t frameAttr);
 void ShowHelpLine(Toolkit& tk, const char* text);
 // Sets the bottom row to attribute 00h until the next ShowHelpLine.
 void HideHelpLine(Toolkit& tk);

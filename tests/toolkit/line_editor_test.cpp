@@ -53,6 +53,10 @@ TEST_F(LineEditorTest, EditingCases) {
       {"ABCD", 10, 0xFF, Left + Left + "\b\b\b" + "\n", 10, "CD", "CD", 0},
       {"ABCD", 10, 0xFF, Home + "12\t" + F1 + "\r", 13, "12ABCD", "12ABCD", 2},
       {"ABCD", 10, 0x01, Home + "x\r", 13, "X", "X", 1},  // without cursor keys Home is ignored
+      // With cursor keys every extended key, Ins and F1 too, ends replace-on-first-key.
+      {"ABCD", 10, 0xFF, F1 + "x\r", 13, "ABCDx", "ABCDx", 5},
+      {"ABCD", 4, 0xFF, Ins + "x\r", 13, "ABCD", "ABCD", 4},
+      {"ABCD", 4, 0x01, Ins + "x\r", 13, "X", "X", 1},
       {"", 5, 0xFF, "abc\x1B", 27, "abc", "abc", 3},
       {"ABCD", 10, 0xFF, End + "XY\x1B", 27, "ABCD", "ABCDXY", 6},
       {"ABCD", 10, 0xFF, "Z\x1B", 27, "ABCD", "Z", 1},

@@ -222,6 +222,30 @@ TEST_F(MenuTest, AfterAHandlerTheHelpLineAndBarComeBack) {
   EXPECT_EQ(bars.back(), "FBB");
 }
 
+TEST_F(MenuTest, LabelsAlignedByKindAndEntriesInTheirColours) {
+  MenuItem items[] = {{ItemLeft, 0, "left", nullptr, nullptr},
+                      {ItemRight, 0, "right", nullptr, nullptr},
+                      {ItemCentre, 0, "mid", nullptr, nullptr},
+                      {7, 1, "hidden", nullptr, nullptr},
+                      {ItemEntry, 0, "off", nullptr, nullptr},
+                      {ItemExit, 1, nullptr, nullptr, nullptr},
+                      {}};
+  MenuHeader table{10, 5, 12, 10, "", items};
+  std::vector<std::string> rows;
+  std::string colours;
+  terminal.onExhausted = [&] {
+    for (int row = 7; row <= 12; ++row) rows.push_back(terminal.Text(11, row, 10));
+    colours = AttrAt(12, 11) == Role(colours::WindowDisabled) ? "disabled" : "other";
+    return KeyEsc;
+  };
+  EXPECT_EQ(RunMenu(tk, table), KeyEsc);
+  // Right-aligned text ends at x + width - 2, centred text starts at
+  // x + (width - length) / 2; an unknown kind takes its row and shows nothing.
+  EXPECT_EQ(rows, (std::vector<std::string>{" left     ", "     right", "   mid    ", "          ",
+                                            " off      ", "          "}));
+  EXPECT_EQ(colours, "disabled");
+}
+
 int DrawInfo(Toolkit& tk, MenuHeader* table, std::uint8_t action, std::uint8_t, int) {
   if (action == MenuDraw) tk.screen.PutStringXY(table->x + 2, table->y + 3, 0x07, "VARN info");
   return 0;
