@@ -1,0 +1,137 @@
+// The GEcho import on the DOS view of a scratch directory: which SETUP.GE
+// is opened, what reaches the new record, and when nothing does.
+#include "setup/gecho_import.h"
+
+#include <cstring>
+
+#include "setup_fixture.h"
+
+namespace setup::testing {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes SetupGe(std::uint16_t revision, std::uint8_t style, const std::string& logFile,
+              std::size_t size = GEchoSetupSize) {
+  Bytes bytes(std::max<std::size_t>(size, GEchoLogFileOffset + logFile.size() + 1), 0);
+  bytes[0] = static_cast<unsigned char>(revision);
+  bytes[1] = static_cast<unsigned char>(revision >> 8);
+  bytes[GEchoLogStyleOffset] = style;
+  std::memcpy(bytes.data() + GEchoLogFileOffset, logFile.data(), logFile.size());
+  bytes.resize(size);
+  return bytes;
+}
+
+class GEchoImportTest : public SetupTest {
+ protected:
+  GEchoImportTest() {
+    state.workingConfig.recordVersion = records::ConfigVersion;
+    state.workingConfig.logFlags = records::OpenedBySetup;
+    state.startDirectory = "C:\\STATS\\";
+  }
+  // Runs the import; returns the box's first line.
+  std::string Import() {
+    std::string box;
+    Then([&] { box = ScreenText(); }, " ");
+    ImportGEchoSetup(tk, state);
+    return box;
+  }
+  records::ConfigRecord& config() { return state.workingConfig; }
+};
+
+TEST(GEchoSetupPath, UpperCaseCutAtTheFirstBlank) {
+  EXPECT_EQ(GEchoSetupPath("c:\\gecho"), "C:\\GECHO\\SETUP.GE");
+  EXPECT_EQ(GEchoSetupPath("C:\\GECHO\\"), "C:\\GECHO\\SETUP.GE");
+  EXPECT_EQ(GEchoSetupPath("C:\\GECHO /X"), "C:\\GECHO\\SETUP.GE");
+  EXPECT_EQ(GEchoSetupPath(""), "\\SETUP.GE");
+}
+
+TEST_F(GEchoImportTest, FillsTheNewRecordFromSetupGe) {
+  fs::create_directories(C("gecho"));
+  WriteBytes(C("gecho/setup.ge"), SetupGe(2, 2, "C:\\GECHO\\GECHO.LOG"));
+  env["GE"] = "c:\\gecho /X";
+  EXPECT_NE(Import().find("GEcho configuration has been succesfully imported! Please check!"),
+            std::string::npos);
+  EXPECT_STREQ(config().logFilePath, "C:\\GECHO\\GECHO.LOG");
+  EXPECT_STREQ(config().gechoPath, "C:\\GECHO\\");
+  EXPECT_STREQ(config().reportsPath, "C:\\STATS\\");
+  EXPECT_EQ(config().logFileStyle, 2);
+  EXPECT_EQ(config().logFlags, records::OpenedBySetup);
+  EXPECT_EQ(config().importPreset, 60);
+  EXPECT_EQ(config().keepSummaryLog, 0);
+}
+
+TEST_F(GEchoImportTest, WithoutAUsableSetupGeNothingIsImported) {
+  fs::create_directories(C("empty"));
+  fs::create_directories(C("dironly/SETUP.GE"));
+  const char* const values[] = {nullptr, "C:\\EMPTY", "Q:\\GECHO", "C:\\DIRONLY"};
+  for (const char* value : values) {
+    env.clear();
+    if (value != nullptr) env["GE"] = value;
+    const records::ConfigRecord before = config();
+    const std::string box = Import();
+    EXPECT_NE(
+        box.find("GE environment variable not set or invalid, can't pull data from SETUP.GE!"),
+        std::string::npos)
+        << (value ? value : "unset");
+    EXPECT_NE(box.find("You can exit, and correctly SET GE=. Or continue and enter by hand."),
+              std::string::npos);
+    EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
+  }
+}
+
+TEST_F(GEchoImportTest, ShortAndLongFilesAndTextsAreReadWithinBounds) {
+  fs::create_directories(C("gecho"));
+  const struct {
+    const char* what;
+    Bytes file;
+    std::string logFile;
+  } cases[] = {
+      {"one byte short", SetupGe(2, 1, "C:\\LOG"), "C:\\LOG"},
+      {"cut inside the text", SetupGe(2, 1, "C:\\LOGS\\X.LOG", GEchoLogFileOffset + 4), "C:\\L"},
+      {"no NUL up to the end", SetupGe(2, 1, std::string(GEchoSetupSize - GEchoLogFileOffset, 'A')),
+       std::string(79, 'A')},
+      {"a large file", SetupGe(2, 1, "C:\\BIG.LOG", 1 << 20), "C:\\BIG.LOG"},
+  };
+  env["GE"] = "C:\\GECHO";
+  for (const auto& c : cases) {
+    WriteBytes(C("gecho/SETUP.GE"), c.file);
+    Import();
+    EXPECT_EQ(std::string(config().logFilePath), c.logFile) << c.what;
+  }
+}
+
+TEST_F(GEchoImportTest, AStartDirectoryTheEditorCouldNotHoldIsLeftOut) {
+  fs::create_directories(C("gecho"));
+  WriteBytes(C("gecho/SETUP.GE"), SetupGe(2, 0, "C:\\G.LOG"));
+  env["GE"] = "C:\\GECHO";
+  state.startDirectory = "C:\\" + std::string(62, 'D') + "\\";  // 66 characters
+  Import();
+  EXPECT_STREQ(config().reportsPath, "");
+  EXPECT_STREQ(config().gechoPath, "C:\\GECHO\\");
+}
+
+TEST_F(GEchoImportTest, TheStartDirectoryInItsDosForm) {
+  platform::DosView view("C=" + C().string(), C().string());
+  fs::create_directories(C("stats/deep"));
+  EXPECT_EQ(StartDirectoryText(view, C("stats/deep").string()), "C:\\STATS\\DEEP\\");
+  EXPECT_EQ(StartDirectoryText(view, C().string()), "C:\\");
+  EXPECT_EQ(StartDirectoryText(view, "/nowhere-mapped"), "");
+  const std::string deep = std::string(70, 'x');
+  fs::create_directories(C(deep));
+  EXPECT_EQ(StartDirectoryText(view, C(deep).string()), "");
+}
+
+TEST_F(GEchoImportTest, ARevisionOtherThanTwoEndsTheProgram) {
+  fs::create_directories(C("gecho"));
+  env["GE"] = "C:\\GECHO";
+  for (std::uint16_t revision : {1, 3}) {
+    WriteBytes(C("gecho/SETUP.GE"), SetupGe(revision, 0, ""));
+    EXPECT_EXIT(ImportGEchoSetup(tk, state), ::testing::ExitedWithCode(1), "");
+  }
+  WriteBytes(C("gecho/SETUP.GE"), Bytes{});
+  EXPECT_EXIT(ImportGEchoSetup(tk, state), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace setup::testing
