@@ -166,16 +166,25 @@ void RealTerminal::Send(const std::string& bytes) {
   }
 }
 
-void RealTerminal::CheckResize() {
-  if (!tty::signal_guard::TakeResized()) return;
+bool RealTerminal::CheckScreen() {
+  if (tty::signal_guard::TakeContinued()) {
+    // Back from a stop: the shell may have changed the modes meanwhile; they
+    // are the ones to give back at the end.
+    termios now{};
+    if (tcgetattr(InputFd, &now) == 0) found_ = now;
+    TakeTerminal();
+    return true;
+  }
+  if (!tty::signal_guard::TakeResized()) return false;
   const Size now = QuerySize();
-  if (now.cols > 0 || now.rows > 0) visible_ = now;
+  if (now.cols > 0 && now.rows > 0) visible_ = now;
   writer_.Invalidate();
+  return true;
 }
 
 void RealTerminal::Present(const Frame& frame) {
   if (!owned_) return;
-  CheckResize();
+  CheckScreen();
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -197,12 +206,7 @@ int RealTerminal::ReadByte() {
   for (;;) {
     if (const int key = decoder_.Poll(NowMs()); key >= 0) return key;
     if (lost_ || !owned_) return NoMoreInput;
-    if (tty::signal_guard::TakeResized()) {
-      const Size now = QuerySize();
-      if (now.cols > 0 || now.rows > 0) visible_ = now;
-      writer_.Invalidate();
-      Repaint();
-    }
+    if (CheckScreen()) Repaint();
     pollfd p{InputFd, POLLIN, 0};
     const int ready = poll(&p, 1, decoder_.TimeoutMs(NowMs()));
     if (ready < 0) {

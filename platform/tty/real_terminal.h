@@ -9,7 +9,8 @@
 // type is unknown to terminfo, or the terminal is smaller than 80 x 24.
 // Otherwise it owns the terminal from then on: raw keyboard (no signal keys,
 // no flow control), alternate screen, cursor hidden. Shutdown (or the
-// destructor, exit(), or an ending signal) gives it back as it was found.
+// destructor, exit(), or an ending signal) gives it back as it was found;
+// so does a stop by SIGTSTP from outside, until the process is continued.
 //
 // Environment: TERM picks the terminfo entry; NO_COLOR (non-empty) renders
 // monochrome; ESCDELAY (milliseconds, default 20) is how long a lone Esc
@@ -49,7 +50,9 @@ class RealTerminal : public Terminal {
   void TakeTerminal();
   void GiveBack();
   void Send(const std::string& bytes);
-  void CheckResize();
+  // Takes the terminal back after a stop, or notes a new size; true when
+  // the whole screen must be drawn again.
+  bool CheckScreen();
   // Draws the last frame again (after a resize while waiting for a key).
   void Repaint();
 

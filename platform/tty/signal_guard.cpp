@@ -28,9 +28,12 @@ struct Emergency {
 Emergency emergency;
 
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
 bool installed = false;
 bool exitHookRegistered = false;
-struct sigaction previous[SignalCount + 1];  // the last one for SIGWINCH
+struct sigaction previous[SignalCount + 2];  // then SIGWINCH and SIGTSTP
+constexpr int WinchSlot = SignalCount;
+constexpr int StopSlot = SignalCount + 1;
 
 void RestoreTerminal() {
   if (!emergency.armed) return;
@@ -55,6 +58,29 @@ void OnEndingSignal(int sig) {
 }
 
 void OnResize(int) { resized = 1; }
+
+void OnStopSignal(int sig) {
+  const int saved = errno;
+  const sig_atomic_t wasArmed = emergency.armed;
+  RestoreTerminal();
+  // Stop for real: the default action, delivered once the signal is unblocked.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction mine {};
+  sigaction(sig, &stop, &mine);
+  raise(sig);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  // Continued: the program takes the terminal back at its next chance.
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  sigaction(sig, &mine, nullptr);
+  emergency.armed = wasArmed;
+  continued = 1;
+  errno = saved;
+}
 
 void AtExit() { RestoreTerminal(); }
 
@@ -87,14 +113,25 @@ void InstallHandlers() {
   sigemptyset(&winch.sa_mask);
   winch.sa_handler = OnResize;
   winch.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &winch, &previous[SignalCount]);
+  sigaction(SIGWINCH, &winch, &previous[WinchSlot]);
+  // A stop from outside (kill -TSTP) gives the terminal back while stopped;
+  // where stopping was switched off it stays off.
+  sigaction(SIGTSTP, nullptr, &previous[StopSlot]);
+  if (previous[StopSlot].sa_handler != SIG_IGN) {
+    struct sigaction stop {};
+    sigemptyset(&stop.sa_mask);
+    for (int sig : EndingSignals) sigaddset(&stop.sa_mask, sig);
+    stop.sa_handler = OnStopSignal;
+    sigaction(SIGTSTP, &stop, nullptr);
+  }
   installed = true;
 }
 
 void RestoreHandlers() {
   if (!installed) return;
   for (int i = 0; i < SignalCount; ++i) sigaction(EndingSignals[i], &previous[i], nullptr);
-  sigaction(SIGWINCH, &previous[SignalCount], nullptr);
+  sigaction(SIGWINCH, &previous[WinchSlot], nullptr);
+  sigaction(SIGTSTP, &previous[StopSlot], nullptr);
   installed = false;
 }
 
@@ -104,10 +141,16 @@ bool TakeResized() {
   return true;
 }
 
+bool TakeContinued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
+}
+
 BlockedSignals::BlockedSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) sigaddset(&set, sig);
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP}) sigaddset(&set, sig);
   sigprocmask(SIG_BLOCK, &set, &previous_);
 }
 

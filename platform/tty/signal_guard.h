@@ -3,7 +3,8 @@
 // modes, both async-signal-safe) and end by the same signal as before.
 //
 // Signal dispositions belong to the process, so this is process state: one
-// terminal at a time arms it. SIGWINCH only raises a flag.
+// terminal at a time arms it. SIGWINCH only raises a flag; SIGTSTP gives the
+// terminal back, stops, and raises a flag once continued.
 #pragma once
 
 #include <signal.h>
@@ -25,6 +26,10 @@ void RestoreHandlers();
 
 // True once after each SIGWINCH.
 bool TakeResized();
+
+// True once after the process was stopped by SIGTSTP and continued. The
+// terminal was given back for the stop and is still in its own modes.
+bool TakeContinued();
 
 // Blocks the signals whose handlers write to the terminal, for as long as
 // the object lives, so that they never cut into a sequence being written.

@@ -211,6 +211,31 @@ TEST(RealTerminalPty, SuspendHandsTheTerminalBackAsFound) {
   EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
 }
 
+// A stop from outside hands the terminal back first; once continued the
+// program takes it again and draws the whole screen. (The test's process
+// group is orphaned, so the stop itself is discarded by the system and the
+// program goes on at once.)
+TEST(RealTerminalPty, StopSignalGivesTheTerminalBackAndRetakesIt) {
+  EchoSession s;
+  ASSERT_TRUE(s.WaitReady());
+  const std::size_t mark = s.Output().size();
+  kill(s.pid(), SIGTSTP);
+  ASSERT_TRUE(
+      s.PumpUntil([&] { return s.Output().find("\x1b[?1049l", mark) != std::string::npos; }));
+  kill(s.pid(), SIGCONT);  // sent only now, as it would discard a stop still pending
+  ASSERT_TRUE(s.PumpUntil([&] {
+    const std::size_t leave = s.Output().find("\x1b[?1049l", mark);
+    return leave != std::string::npos &&
+           s.Output().find("\x1b[2J", s.Output().find("\x1b[?1049h", leave)) != std::string::npos;
+  })) << s.Output().substr(mark);
+  EXPECT_FALSE(SameModes(s.ModesNow(), s.ModesBefore())) << "raw mode again";
+  s.Send("\x1b[Bq");
+  const int status = s.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(s.Keys(), "00\n50\n71\n");
+  EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
+}
+
 // The largest row any cursor position sequence in `bytes` names.
 int HighestRow(const std::string& bytes) {
   int highest = 0;
