@@ -1,5 +1,6 @@
 // The Scheduler through the real program in a pseudo-terminal, checked by
 // the bytes of SCHEDULE.DAT it leaves.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +62,24 @@ TEST_F(SchedulerE2eTest, NewScheduleIsSavedAsTheDefaultRecord) {
   ASSERT_TRUE(session.WaitFor(" View 01/01 ")) << session.Screen();
   Leave();
   EXPECT_EQ(ReadFile(session.Dir() / "SCHEDULE.DAT"), DefaultFile());
+}
+
+TEST_F(SchedulerE2eTest, NameTypedInLowerCaseIsStoredUpperCaseAndNulPadded) {
+  OpenScheduler();
+  ASSERT_TRUE(session.WaitFor(" Scheduler ")) << session.Screen();
+  session.Keys("IC");
+  ASSERT_TRUE(session.WaitFor(" New entry ")) << session.Screen();
+  session.Keys("Enter");
+  session.Type("ab.txt");
+  ASSERT_TRUE(session.WaitFor("AB.TXT")) << session.Screen();
+  session.Keys("Enter");
+  session.Keys("F10");
+  ASSERT_TRUE(session.WaitFor(" View 01/01 ")) << session.Screen();
+  Leave();
+  Bytes expected = DefaultFile();
+  std::fill_n(expected.begin() + 1, records::ReportNameSize, 0);
+  std::memcpy(expected.data() + 1, "AB.TXT", 6);
+  EXPECT_EQ(ReadFile(session.Dir() / "SCHEDULE.DAT"), expected);
 }
 
 TEST_F(SchedulerE2eTest, DeletingTheOnlyEntryRemovesTheFile) {
