@@ -80,7 +80,12 @@ void ResetSignalsInChild(const platform::InheritedSignals* signals) {
                               char* const* envp, const StdFiles& files, int reportFd, int openMax) {
   ResetSignalsInChild(state.signals);
   for (int h = 0; h < 3; ++h) {
-    if (files.fd[h] >= 0 && dup2(files.fd[h], h) < 0) FailInChild(reportFd, kStageRedirect, errno);
+    if (files.fd[h] < 0) continue;
+    // A file that got the handle's own number (VARNCFG started with it
+    // closed) is kept open across exec by clearing its close-on-exec flag;
+    // dup2 onto itself would leave the flag set.
+    const int done = files.fd[h] == h ? fcntl(h, F_SETFD, 0) : dup2(files.fd[h], h);
+    if (done < 0) FailInChild(reportFd, kStageRedirect, errno);
   }
   // Nothing of VARNCFG's but 0, 1 and 2 reaches the program; the report
   // pipe itself closes on exec.

@@ -52,6 +52,19 @@ TEST_F(ExecRunTest, ParametersAndRedirections) {
   EXPECT_EQ(Read("out.txt"), "again\n");
 }
 
+TEST_F(ExecRunTest, AnInputFileReachesTheChildWhenVarncfgHasNoStandardInput) {
+  Write("in.txt", "from the file\n");
+  // In a process of its own: standard input closed, so the input file
+  // opens as descriptor 0 itself.
+  EXPECT_EXIT(
+      {
+        close(STDIN_FILENO);
+        const std::uint16_t result = Script("cat", "< in.txt > out.txt");
+        std::_Exit(result == 0 && Read("out.txt") == "from the file\n" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ExecRunTest, RedirectionFailures) {
   struct Case {
     const char* parameters;
