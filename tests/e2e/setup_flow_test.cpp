@@ -268,7 +268,27 @@ TEST_F(SetupFlowE2eTest, ASecondVarncfgIsKeptOut) {
   fs::create_directory_symlink(session.Dir(), second.Dir());
   second.Start();
   EXPECT_EQ(second.WaitForExit(), 1);
+  EXPECT_EQ(Stderr(), "VARN.CFG: Resource temporarily unavailable\n");
   fs::remove(session.Dir() / "status");  // both runs report into the one directory
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(SetupFlowE2eTest, TheLockIsHeldThroughTheShellAndNotInherited) {
+  WriteBytes(Cfg(), PatternedConfig(512));
+  session.Start();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  session.Keys("M-z");
+  ASSERT_TRUE(session.WaitFor("Use the EXIT command to return to VARNCFG.")) << session.Screen();
+  session.Type(
+      "flock -n -s VARN.CFG true; echo locked=$?; "
+      "ls -l /proc/$$/fd | grep -c VARN.CFG | sed s/^/inherited=/");
+  session.Keys("Enter");
+  EXPECT_TRUE(session.WaitFor("locked=1")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("inherited=0")) << session.Screen();
+  session.Type("exit");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
   session.Keys("Escape");
   EXPECT_EQ(session.WaitForExit(), 0);
 }
