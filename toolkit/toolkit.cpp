@@ -29,6 +29,9 @@ std::uint8_t Toolkit::ReadKey() {
 }
 
 void Toolkit::Terminate(int code, const char* message, std::FILE* stream) {
+  // What the caller left on the screen (restored blocks, a cleared screen)
+  // must be what a terminal without a screen of its own keeps showing.
+  screen.Present();
   terminal.Shutdown();
   if (message != nullptr) std::fputs(message, stream);
   std::fflush(stream);

@@ -33,8 +33,9 @@ class Toolkit {
   // The attribute (or, for BgCharacter, the character) of a role.
   std::uint8_t Attr(colours::ColorRole role) const { return palette[role]; }
 
-  // Restores the terminal, writes `message` to `stream` and ends the
-  // program with `code`. Every fatal end of the program goes through here.
+  // Shows the grid as it is, restores the terminal, writes `message` to
+  // `stream` and ends the program with `code`. Every fatal end of the
+  // program goes through here.
   [[noreturn]] void Terminate(int code, const char* message, std::FILE* stream);
 
   // SaveBlock could not allocate: every block restored, the screen cleared,

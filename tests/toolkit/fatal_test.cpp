@@ -89,5 +89,16 @@ TEST_F(FatalTest, TerminateShutsDownThenWrites) {
               Exactly("[shutdown */4F]gone\n"));
 }
 
+TEST_F(FatalTest, TerminateShowsTheScreenAsTheCallerLeftIt) {
+  // A file error clears the screen before the message; the terminal must
+  // not keep showing the windows that were open.
+  EXPECT_EXIT(
+      {
+        tk.screen.Clear();
+        tk.Terminate(1, "VARN.CFG: Permission denied\n", stderr);
+      },
+      ExitedWithCode(1), Exactly("[shutdown  /07]VARN.CFG: Permission denied\n"));
+}
+
 }  // namespace
 }  // namespace toolkit::testing
