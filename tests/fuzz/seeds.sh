@@ -33,6 +33,15 @@ case $name in
     head -c 5604 "$demo/d/gecho/SETUP.GE" >"$dir/one-short"
     head -c 1020 "$demo/d/gecho/SETUP.GE" >"$dir/cut-in-log-file"
     ;;
+  config_file)
+    # Version 4, every other byte 0; the demo has no VARN.CFG.
+    { printf '\004'; head -c 511 /dev/zero; } >"$dir/version-4"
+    : >"$dir/empty"
+    head -c 511 "$dir/version-4" >"$dir/one-short"
+    { cat "$dir/version-4"; printf 'beyond the record'; } >"$dir/longer"
+    # Every text field full, with no NUL anywhere.
+    { printf '\004'; head -c 511 /dev/zero | tr '\0' 'X'; } >"$dir/no-nul"
+    ;;
   *)
     echo "seeds.sh: no seeds for $name" >&2
     exit 1
