@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "schedule/record/schedule_record.h"
@@ -20,9 +22,20 @@ namespace {
 constexpr const char* ClearScreen = "\x1b[H\x1b[2J";
 constexpr const char* Yellow = "\x1b[1;33m";
 constexpr const char* LightGrey = "\x1b[0;37m";
+// Without colours: yellow (0Eh) is a bright text, light grey the normal one.
+constexpr const char* Bright = "\x1b[1m";
 constexpr const char* Reset = "\x1b[0m";
-// 0xFA of code page 437, the middle dot.
-constexpr const char* Title = "UPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\n";
+// 0xFA of code page 437, the middle dot; a full stop where the locale
+// cannot show it.
+constexpr const char* Utf8Title = "UPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\n";
+constexpr const char* AsciiTitle = "UPDATE . update SCHEDULE.DAT from revision 0 ==> 1\n";
+
+// The file a chain of symbolic links finally names (SCHEDULE.DAT exists, it
+// is open); the path itself when it cannot be resolved.
+std::string FinalTarget(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
 
 class Descriptor {
  public:
@@ -57,9 +70,9 @@ class UpdateRun {
         newPath_(records::PathIgnoringCase(dir, records::ScheduleNewFileName)) {}
 
   int Run() {
-    Say(ClearScreen, Yellow);
-    Print(Title);
-    Say(LightGrey, nullptr);
+    Say(ClearScreen, console_.colour ? Yellow : Bright);
+    Print(console_.utf8 ? Utf8Title : AsciiTitle);
+    Say(console_.colour ? LightGrey : Reset, nullptr);
     int status = Convert();
     Say(Reset, nullptr);
     std::fflush(console_.out);
@@ -121,8 +134,9 @@ class UpdateRun {
       return Fail(records::ScheduleFileName, errno);
     }
     // One rename puts the new file in place: there is no moment without a
-    // SCHEDULE.DAT.
-    if (rename(newPath_.c_str(), schedulePath_.c_str()) != 0) {
+    // SCHEDULE.DAT. A symbolic link keeps pointing at its target, which is
+    // replaced, as VARNCFG does when it saves the schedule.
+    if (rename(newPath_.c_str(), FinalTarget(schedulePath_).c_str()) != 0) {
       return Fail(records::ScheduleFileName, errno);
     }
     created_ = false;

@@ -11,6 +11,8 @@ struct Console {
   std::FILE* out;
   std::FILE* err;
   bool terminal;  // clear the screen and colour the text
+  bool colour;    // colours wanted (NO_COLOR unset): else bright and normal text
+  bool utf8;      // the locale is UTF-8: the middle dot of the title shows
 };
 
 // Runs the conversion in `dir`; returns the exit status: 0 after a

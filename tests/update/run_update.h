@@ -40,11 +40,27 @@ inline int ExitStatus(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The environment UPDATE runs in: a UTF-8 locale and colours unless a test
+// says otherwise.
+struct UpdateEnvironment {
+  const char* locale = "C.UTF-8";
+  const char* noColour = nullptr;  // NO_COLOR's value, unset when null
+};
+
+inline void SetEnvironment(const UpdateEnvironment& env) {
+  setenv("LC_ALL", env.locale, 1);
+  if (env.noColour != nullptr) {
+    setenv("NO_COLOR", env.noColour, 1);
+  } else {
+    unsetenv("NO_COLOR");
+  }
+}
+
 // Output to files, not a terminal. `fileSizeLimit` > 0 makes writing beyond
 // that many bytes fail with EFBIG.
 // `asNobody` runs it as uid/gid 65534.
 inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
-                              bool asNobody = false) {
+                              bool asNobody = false, const UpdateEnvironment& env = {}) {
   ScratchDir capture;
   const std::string outPath = capture / "out", errPath = capture / "err";
   pid_t pid = fork();
@@ -53,6 +69,7 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(120);
     if (chdir(dir.path().c_str()) != 0) _exit(121);
+    SetEnvironment(env);
     if (fileSizeLimit > 0) {
       signal(SIGXFSZ, SIG_IGN);
       const rlimit limit = {fileSizeLimit, fileSizeLimit};
@@ -75,11 +92,12 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
 }
 
 // Standard output and error on a pseudo-terminal; `out` holds both.
-inline UpdateOutput RunUpdateOnTerminal(const ScratchDir& dir) {
+inline UpdateOutput RunUpdateOnTerminal(const ScratchDir& dir, const UpdateEnvironment& env = {}) {
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(121);
+    SetEnvironment(env);
     execl(UpdateProgram(), "update", static_cast<char*>(nullptr));
     _exit(122);
   }

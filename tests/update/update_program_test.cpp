@@ -230,6 +230,63 @@ TEST(Update, UsesExistingFilesOfAnyCaseAndKeepsTheMode) {
   EXPECT_EQ(0640u, st.st_mode & 0777);
 }
 
+// A SCHEDULE.DAT that is a symbolic link stays one; the file it points at
+// (through a chain of links, in another directory) takes the new contents.
+TEST(Update, SymbolicLinkKeepsPointingAtTheReplacedTarget) {
+  ScratchDir dir, elsewhere;
+  dir.Put("VARN.CFG", Config(512, 30));
+  elsewhere.Put("real.dat", Rev0Record(1));
+  ASSERT_EQ(0, symlink((elsewhere / "real.dat").c_str(), (dir / "middle").c_str()));
+  ASSERT_EQ(0, symlink("middle", (dir / "SCHEDULE.DAT").c_str()));
+
+  testing_support::UpdateOutput run = RunUpdate(dir);
+
+  EXPECT_EQ(0, run.status) << run.err;
+  struct stat st;
+  ASSERT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Concat({Bytes{1}, Rev1Record(Rev0Record(1), 30)}), elsewhere.Get("real.dat"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG", "middle"}), dir.Names());
+}
+
+// The title's middle dot as the locale can show it; NO_COLOR keeps the
+// yellow out (bright text instead), not the cleared screen.
+TEST(Update, TitleFollowsTheLocaleAndNoColor) {
+  struct Row {
+    testing_support::UpdateEnvironment env;
+    std::string out;
+  };
+  const std::string rest = "Update succesfull\r\n\r\n\x1b[0m";
+  const Row rows[] = {
+      {{"C", nullptr},
+       "\x1b[H\x1b[2J\x1b[1;33mUPDATE . update SCHEDULE.DAT from revision 0 ==> 1\r\n"
+       "\x1b[0;37m" +
+           rest},
+      {{"C.UTF-8", "1"},
+       "\x1b[H\x1b[2J\x1b[1mUPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\r\n"
+       "\x1b[0m" +
+           rest},
+      {{"C.UTF-8", ""},
+       "\x1b[H\x1b[2J\x1b[1;33mUPDATE \xC2\xB7 update SCHEDULE.DAT from "
+       "revision 0 ==> 1\r\n\x1b[0;37m" +
+           rest},
+  };
+  for (const Row& row : rows) {
+    ScratchDir dir;
+    dir.Put("VARN.CFG", Config(512, 0));
+    dir.Put("SCHEDULE.DAT", Rev0Record(1));
+    testing_support::UpdateOutput run = testing_support::RunUpdateOnTerminal(dir, row.env);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(row.out, run.out) << row.env.locale << " NO_COLOR="
+                                << (row.env.noColour ? row.env.noColour : "(unset)");
+  }
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 0));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+  EXPECT_EQ("UPDATE . update SCHEDULE.DAT from revision 0 ==> 1\nUpdate succesfull\n\n",
+            RunUpdate(dir, 0, false, {"C", nullptr}).out);
+}
+
 TEST(Update, OnATerminalClearsTheScreenAndColoursTheText) {
   ScratchDir dir;
   dir.Put("VARN.CFG", Config(512, 0));

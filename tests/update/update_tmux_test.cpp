@@ -56,7 +56,7 @@ TEST(UpdateInTmux, ShowsTheTitleInYellowOnAClearedScreen) {
   // Some noise first, which the cleared screen must not show; then a marker
   // once UPDATE has ended.
   ASSERT_TRUE(tmux.Start("echo noise; cd " + dir.path() +
-                         " && " VARN_BUILD_DIR "/update; echo exit=$?; exec cat"));
+                         " && LC_ALL=C.UTF-8 " VARN_BUILD_DIR "/update; echo exit=$?; exec cat"));
 
   std::string screen;
   for (int tries = 0; tries < 500 && screen.find("exit=") == std::string::npos; ++tries) {
