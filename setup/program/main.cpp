@@ -10,6 +10,7 @@
 
 #include "colours/color_setup.h"
 #include "platform/dos_view.h"
+#include "platform/signals.h"
 #include "platform/tty/real_terminal.h"
 #include "schedule/schedule_screen.h"
 #include "setup/config_file.h"
@@ -17,6 +18,7 @@
 #include "setup/main_flow.h"
 #include "setup/setup_state.h"
 #include "shell/dos_shell.h"
+#include "shell/exec.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -30,6 +32,9 @@ std::string WorkingDirectory() {
 }  // namespace
 
 int main() {
+  // The signals as VARNCFG found them, before anything here changes one:
+  // the command processor of the Alt-Z shell gets them back.
+  const platform::InheritedSignals inheritedSignals = platform::InheritedSignals::Capture();
   // A write beyond the file size limit is reported like any failed write.
   std::signal(SIGXFSZ, SIG_IGN);
 
@@ -59,7 +64,10 @@ int main() {
   schedulerState.dosView = &view;
   tk.Provide(schedulerState);
 
+  shell::ExecState execState;
+  execState.signals = &inheritedSignals;
   shell::ShellState shellState;
+  shellState.exec = &execState;
   shellState.dosView = &view;
   shellState.environment = shell::ProcessEnvironment();
   tk.Provide(shellState);
@@ -69,6 +77,9 @@ int main() {
   tk.InitToolkit();
   setup::ConfigFile file(state.configDirectory);
   const int code = setup::RunSetup(tk, state, file);
+  // The restored screen and cursor are shown before the terminal is handed
+  // back: on a terminal without an alternate screen they are what remains.
+  tk.screen.Present();
   terminal->Shutdown();
   return code;
 }

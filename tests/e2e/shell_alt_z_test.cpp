@@ -63,6 +63,30 @@ TEST_F(ShellE2eTest, FromTheMainMenuAndBackToTheSameScreen) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// A signal VARNCFG was started with ignored stays ignored for the shell's
+// programs; one VARNCFG handles itself (SIGTERM) is back at its default.
+TEST(ShellSignalsE2eTest, TheShellGetsTheSignalsVarncfgWasStartedWith) {
+  VarncfgSession session("ShellSignals");
+  session.WriteConfig();
+  session.before = "trap '' USR1; ";
+  session.Start();
+  ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  session.Keys("M-z");
+  ASSERT_TRUE(session.WaitFor(Sentence)) << session.Screen();
+  // Bits of the ignored-signal mask: SIGUSR1 is 10, SIGTERM 15.
+  session.Type(
+      "m=0x$(sh -c 'grep SigIgn /proc/self/status' | tr -dc 0-9a-f); "
+      "echo usr1-$(( (m >> 9) & 1 ))-term-$(( (m >> 14) & 1 ))-end");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("-end")) << session.Screen();
+  EXPECT_NE(session.Screen().find("usr1-1-term-0-end"), std::string::npos) << session.Screen();
+  session.Type("exit");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 TEST_F(ShellE2eTest, CtrlCEndsAProgramInTheShellAndNotVarncfg) {
   ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
   OpenShell();

@@ -56,6 +56,9 @@ class VarncfgSession {
 
   // More NAME=value words for VARNCFG's environment (already quoted).
   std::string environment;
+  // Shell commands run before VARNCFG starts, in the shell that starts it
+  // ("trap '' USR1; " starts it with SIGUSR1 ignored).
+  std::string before;
 
   // A VARN.CFG of the current version with the built-in colours.
   void WriteConfig() {
@@ -78,7 +81,7 @@ class VarncfgSession {
   void Start() {
     fs::remove(dir_ / "status");
     const std::string program = std::string(VARN_BUILD_DIR) + "/varncfg";
-    const std::string inner = "cd " + Quote(dir_.string()) +
+    const std::string inner = before + "cd " + Quote(dir_.string()) +
                               " && env -i HOME=" + Quote(dir_.string()) +
                               " PATH=/usr/bin:/bin TERM=screen SHELL=/bin/sh LANG=C.UTF-8 " +
                               environment + " " + Quote(program) + " 2>stderr; echo $? > status";
