@@ -12,12 +12,16 @@
 namespace platform::tty {
 
 struct TerminalCaps {
-  int colours = 0;            // 0 (render monochrome), 8, 16, 256, ...
-  bool utf8 = true;           // the locale is UTF-8: code page 437 goes out as Unicode
-  bool autoMargin = true;     // am: writing the last column wraps
-  bool lateWrap = true;       // xenl: the wrap waits for the next character
-  bool repeatChar = false;    // rep in its ECMA-48 form (CSI n b)
-  bool cursorShapes = false;  // DECSCUSR (CSI n SP q)
+  int colours = 0;          // 0 (render monochrome), 8, 16, 256, ...
+  bool utf8 = true;         // the locale is UTF-8: code page 437 goes out as Unicode
+  bool autoMargin = true;   // am: writing the last column wraps
+  bool lateWrap = true;     // xenl: the wrap waits for the next character
+  bool repeatChar = false;  // rep in its ECMA-48 form (CSI n b)
+  // rep also repeats a UTF-8 character. tmux and screen repeat only
+  // one-byte characters, even where TERM says xterm; the program sets this
+  // where neither of them stands between it and the terminal.
+  bool repeatWide = false;
+  bool cursorShapes = false;                  // DECSCUSR (CSI n SP q)
   std::string enterAltScreen, exitAltScreen;  // smcup, rmcup
   std::string hideCursor, showCursor;         // civis, cnorm
   std::string resetCursorShape;               // Se

@@ -74,6 +74,18 @@ bool NoColourWanted() {
   return v != nullptr && *v != '\0';
 }
 
+// tmux and screen announce themselves in the environment (and usually in
+// TERM); behind them a repeated UTF-8 character is not repeated.
+bool BehindMultiplexer() {
+  for (const char* name : {"TMUX", "STY"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return true;
+  }
+  const char* term = std::getenv("TERM");
+  const std::string type = term ? term : "";
+  return type.rfind("screen", 0) == 0 || type.rfind("tmux", 0) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
@@ -100,6 +112,7 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
         std::string("Cannot use the terminal type \"") + (term ? term : "") + "\": " + why + ".";
     return nullptr;
   }
+  caps.repeatWide = caps.repeatChar && !BehindMultiplexer();
   tty::KeyDecoderOptions keys;
   keys.utf8 = caps.utf8;
   keys.escapeDelayMs = EscapeDelayMs();

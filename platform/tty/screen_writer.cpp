@@ -87,10 +87,10 @@ void ScreenWriter::MoveTo(int row, int col, std::string& out) {
   col_ = col;
 }
 
-// Only a one-byte character is repeated: tmux, even when it passes for
-// xterm, repeats nothing after a UTF-8 character.
+// A UTF-8 character is repeated only where the terminal is known to repeat
+// it (repeatWide); tmux, even when it passes for xterm, does not.
 bool ScreenWriter::Repeats(const Glyph& glyph) const {
-  return caps_.repeatChar && glyph.length == 1;
+  return caps_.repeatChar && (glyph.length == 1 || caps_.repeatWide);
 }
 
 void ScreenWriter::PutRun(const Glyph& glyph, const TextStyle& style, int count, std::string& out) {

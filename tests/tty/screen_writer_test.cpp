@@ -127,7 +127,8 @@ void RandomEdit(std::mt19937& rng, std::vector<Cell>& grid) {
 struct Setup {
   const char* term;
   bool utf8;
-  int colours = -1;  // overrides the entry's colour count (0: NO_COLOR)
+  int colours = -1;         // overrides the entry's colour count (0: NO_COLOR)
+  bool repeatWide = false;  // a terminal that repeats UTF-8 characters too
 };
 
 TerminalCaps Load(const Setup& setup) {
@@ -135,6 +136,7 @@ TerminalCaps Load(const Setup& setup) {
   std::string error;
   EXPECT_TRUE(LoadTerminalCaps(setup.term, setup.utf8, setup.colours == 0, caps, error)) << error;
   if (setup.colours > 0) caps.colours = setup.colours;
+  caps.repeatWide = setup.repeatWide && caps.repeatChar;
   return caps;
 }
 
@@ -176,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterOnTerminal,
                                            Setup{"xterm", false}, Setup{"linux", true},
                                            Setup{"linux", false}, Setup{"vt100", true},
                                            Setup{"vt100", false}, Setup{"xterm-256color", true, 16},
-                                           Setup{"xterm-256color", true, 0}),
+                                           Setup{"xterm-256color", true, 0},
+                                           Setup{"xterm-256color", true, -1, true}),
                          [](const auto& info) {
                            std::string name = info.param.term;
                            for (char& c : name)
@@ -184,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterOnTerminal,
                            name += info.param.utf8 ? "_utf8" : "_C";
                            if (info.param.colours >= 0)
                              name += "_" + std::to_string(info.param.colours) + "_colours";
+                           if (info.param.repeatWide) name += "_repeating_unicode";
                            return name;
                          });
 
@@ -234,27 +238,32 @@ TEST(ScreenWriter, RunsUseRepeat) {
 // tmux, even when TERM says xterm, repeats nothing after a UTF-8 character:
 // the shade backdrop and frame lines go out as characters, the line-drawing
 // set's one-byte characters may still be repeated.
-TEST(ScreenWriter, OnlyOneByteCharactersAreRepeated) {
+// A UTF-8 character is repeated only where the terminal repeats it (not
+// behind tmux or screen); one-byte characters wherever rep exists.
+TEST(ScreenWriter, UnicodeCharactersAreRepeatedOnlyWhereTheTerminalDoes) {
   struct Row {
     bool utf8;
+    bool repeatWide;
     std::uint8_t ch;
     std::string row;  // what one full row of `ch` looks like after the first cell
   };
   std::string shades, lines;
   for (int i = 0; i < Cols; ++i) shades += "\u2592", lines += "\u2550";
   const Row rows[] = {
-      {true, 0xB1, shades},
-      {true, 0xCD, lines},
-      {false, 0xCD, "q\x1b[79b"},
+      {true, false, 0xB1, shades},          {true, false, 0xCD, lines},
+      {false, false, 0xCD, "q\x1b[79b"},    {true, true, 0xB1, "\u2592\x1b[79b"},
+      {true, true, 0xCD, "\u2550\x1b[79b"},
   };
   for (const Row& row : rows) {
-    ScreenWriter writer(Load({"xterm-256color", row.utf8}));
+    TerminalCaps caps = Load({"xterm-256color", row.utf8});
+    caps.repeatWide = row.repeatWide;
+    ScreenWriter writer(caps);
     std::vector<Cell> grid(Cols * Rows, Cell{row.ch, 0x07});
     Frame frame{grid.data(), Cols, Rows, 1, 1, CursorShape::Hidden, false};
     std::string out;
     writer.Render(frame, {Cols, Rows}, out);
     EXPECT_NE(out.find("\r\n" + row.row), std::string::npos) << int(row.ch) << " " << out;
-    if (row.utf8) {
+    if (row.utf8 && !row.repeatWide) {
       EXPECT_EQ(out.find("b\r\n"), std::string::npos) << int(row.ch);
     }
   }
