@@ -1,10 +1,13 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "schedule/record/schedule_file.h"
@@ -114,6 +117,33 @@ bool TakeOverAttributes(int fd, const struct stat* old) {
   return fchmod(fd, old->st_mode & 07777) == 0;
 }
 
+// A temporary file of a save that was killed stays behind. Each save holds
+// a lock on its own temporary file, so one that is unlocked and not brand
+// new (a save that has only just made it may not have locked it yet) is
+// left over and goes.
+constexpr std::time_t StaleAfterSeconds = 60;
+
+void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix,
+                            const std::string& own) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = dir + "/" + name;
+    if (path == own) continue;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= StaleAfterSeconds &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlink(path.c_str());
+    close(fd);
+  }
+  closedir(d);
+}
+
 }  // namespace
 
 const ScheduleFileOps& SystemScheduleFileOps() { return systemOps; }
@@ -146,9 +176,12 @@ int SaveSchedule(const ScheduleList& list, const std::string& dir, const Schedul
   if (!regular) return RewriteInPlace(target, bytes, ops);
 
   const std::string targetDir = DirectoryOf(target);
-  std::string temp = targetDir + "/." + BaseNameOf(target) + ".XXXXXX";
+  const std::string tempPrefix = "." + BaseNameOf(target) + ".";
+  std::string temp = targetDir + "/" + tempPrefix + "XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return RewriteInPlace(target, bytes, ops);
+  flock(fd, LOCK_EX);  // marks it as in use until it is renamed or removed
+  RemoveStaleTemporaries(targetDir, tempPrefix, temp);
   if (!TakeOverAttributes(fd, exists ? &old : nullptr)) {
     close(fd);
     unlink(temp.c_str());

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "schedule/record/schedule_file.h"
 #include "tests/records/scratch_dir.h"
@@ -246,3 +248,26 @@ TEST(SaveSchedule, DirectoryWithoutRoomForATemporaryFileMeansRewritingInPlace) {
 }
 
 }  // namespace
+
+// A save killed half-way leaves its temporary file behind; the next save
+// removes it, but never one that a save in progress holds or has only just
+// made.
+TEST(SaveSchedule, RemovesTemporaryFilesThatKilledSavesLeft) {
+  ScratchDir dir;
+  dir.Put("SCHEDULE.DAT", OldFile);
+  const timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  for (const char* name : {".SCHEDULE.DAT.abc123", ".SCHEDULE.DAT.inuse1"}) {
+    dir.Put(name, Bytes{1});
+    utimensat(AT_FDCWD, (dir / name).c_str(), hourAgo, 0);
+  }
+  dir.Put(".SCHEDULE.DAT.fresh1", Bytes{1});
+  dir.Put(".SCHEDULE.DAT.other", Bytes{1});  // not a name a save makes
+  const int held = open((dir / ".SCHEDULE.DAT.inuse1").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(0, flock(held, LOCK_EX));
+
+  ASSERT_EQ(0, records::SaveSchedule(ListOf(1), dir.path()));
+  close(held);
+  EXPECT_EQ((std::vector<std::string>{".SCHEDULE.DAT.fresh1", ".SCHEDULE.DAT.inuse1",
+                                      ".SCHEDULE.DAT.other", "SCHEDULE.DAT"}),
+            dir.Names());
+}
