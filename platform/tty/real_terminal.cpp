@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -34,16 +35,25 @@ Size QuerySize() {
   return {ws.ws_col, ws.ws_row};
 }
 
+// The character set of the locale the user chose, from the environment as
+// setlocale would pick it (LC_ALL, then LC_CTYPE, then LANG). Reading the
+// names instead of loading the locale keeps start-up short.
 bool LocaleIsUtf8() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = current ? current : "C";
-  bool utf8 = false;
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    const char* codeset = nl_langinfo(CODESET);
-    utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  const char* chosen = nullptr;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      chosen = value;
+      break;
+    }
   }
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return utf8;
+  if (chosen == nullptr) return false;
+  std::string codeset = chosen;
+  const std::size_t dot = codeset.find('.');
+  if (dot == std::string::npos) return false;
+  codeset = codeset.substr(dot + 1, codeset.find('@', dot) - dot - 1);
+  for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return codeset == "utf-8" || codeset == "utf8";
 }
 
 int EscapeDelayMs() {
