@@ -13,7 +13,7 @@
 namespace setup {
 namespace {
 
-constexpr std::size_t PathMaxLengthForReports = records::PathMaxLength;
+constexpr std::size_t PathMaxLength = records::PathMaxLength;
 constexpr const char* NoMemoryMessage = "Can't allocate memory for GEcho setup structure..\n";
 constexpr const char* RevisionMessage = "GEcho setup revision mismatch!\n\n";
 
@@ -25,12 +25,16 @@ void SetText(char (&field)[N], const std::string& text) {
   field[n] = '\0';
 }
 
-// Cut behind the last backslash, searched from the end down to the second
-// character; a text without one stays whole.
-std::string DirectoryOf(const std::string& path) {
-  for (std::size_t i = path.size(); i > 1; --i)
-    if (path[i - 1] == '\\') return path.substr(0, i);
-  return path;
+// GEcho's directory: the SETUP.GE path cut behind its last backslash. That
+// backslash may be the first character: an empty GE names the root of the
+// current drive, and the directory is then the root itself.
+std::string DirectoryOf(const std::string& setupGePath) {
+  return setupGePath.substr(0, setupGePath.rfind('\\') + 1);
+}
+
+// The directory, or empty when it is longer than the path editor takes.
+std::string FitsEditor(const std::string& directory) {
+  return directory.size() <= PathMaxLength ? directory : std::string();
 }
 
 void ShowGeMissing(toolkit::Toolkit& tk) {
@@ -116,10 +120,10 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   records::ConfigRecord& config = state.workingConfig;
   config.recordVersion = records::ConfigVersion;
   SetText(config.logFilePath, setup->LogFile());
-  SetText(config.gechoPath, DirectoryOf(path));
-  // A start directory the editor could not hold is left out, not cut.
-  const bool reportsFits = state.startDirectory.size() <= PathMaxLengthForReports;
-  SetText(config.reportsPath, reportsFits ? state.startDirectory : std::string());
+  // A directory the editor could not hold is left out: cut, it would name
+  // another directory.
+  SetText(config.gechoPath, FitsEditor(DirectoryOf(path)));
+  SetText(config.reportsPath, FitsEditor(state.startDirectory));
   config.logFileStyle = setup->LogStyle();
   config.logFlags = records::OpenedBySetup;
   config.importPreset = records::ImportPresetAfterImport;

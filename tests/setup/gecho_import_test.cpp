@@ -111,6 +111,28 @@ TEST_F(GEchoImportTest, AStartDirectoryTheEditorCouldNotHoldIsLeftOut) {
   EXPECT_STREQ(config().gechoPath, "C:\\GECHO\\");
 }
 
+TEST_F(GEchoImportTest, GEchosDirectoryIsTheRootOrLeftOutWhenTheEditorCouldNotHoldIt) {
+  const std::string deep(62, 'G');
+  fs::create_directories(C(deep));
+  WriteBytes(C("SETUP.GE"), SetupGe(2, 0, "C:\\ROOT.LOG"));
+  WriteBytes(C(deep + "/SETUP.GE"), SetupGe(2, 0, "C:\\DEEP.LOG"));
+  const struct {
+    std::string ge;
+    const char* logFile;
+    const char* gechoPath;
+  } cases[] = {
+      {"", "C:\\ROOT.LOG", "\\"},  // "\\SETUP.GE" on the current drive
+      {" /X", "C:\\ROOT.LOG", "\\"},
+      {"C:\\" + deep, "C:\\DEEP.LOG", ""},  // 66 characters with the backslash
+  };
+  for (const auto& c : cases) {
+    env["GE"] = c.ge;
+    Import();
+    EXPECT_STREQ(config().logFilePath, c.logFile) << c.ge;
+    EXPECT_STREQ(config().gechoPath, c.gechoPath) << c.ge;
+  }
+}
+
 TEST_F(GEchoImportTest, TheStartDirectoryInItsDosForm) {
   platform::DosView view("C=" + C().string(), C().string());
   fs::create_directories(C("stats/deep"));
