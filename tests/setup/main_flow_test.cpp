@@ -78,13 +78,22 @@ TEST_F(MainFlowTest, TheCursorRowIsKeptBetweenSevenAndTheSeparator) {
 
 TEST_F(MainFlowTest, AStoredPaletteIsInUseOnAColourScreen) {
   Bytes file = ValidConfig(512);
-  for (int role = 0; role < colours::ColorRoleCount; ++role) file[372 + role] = 0x1E;
+  // A distinct attribute for every role shows which role each cell is in.
+  for (int role = 0; role < colours::ColorRoleCount; ++role) file[372 + role] = 0x40 + role;
   file[372] = '#';
   WriteBytes(Cfg(), file);
+  const auto attr = [](colours::ColorRole role) { return 0x40 + role; };
   Then(
       [&] {
-        EXPECT_EQ(AttrAt(3, 2), 0x1E);
+        EXPECT_EQ(AttrAt(1, 1), attr(colours::HeaderFrame));
+        EXPECT_EQ(AttrAt(80, 4), attr(colours::HeaderFrame));
+        EXPECT_EQ(AttrAt(1, 3), attr(colours::HeaderFrame));
+        EXPECT_EQ(AttrAt(3, 2), attr(colours::HeaderText));
+        EXPECT_EQ(AttrAt(79, 3), attr(colours::HeaderText));  // the blank inside
+        EXPECT_EQ(AttrAt(40, 6), attr(colours::Background));
         EXPECT_EQ(terminal.At(40, 6).ch, '#');
+        EXPECT_EQ(AttrAt(1, 23), attr(colours::Background));
+        EXPECT_EQ(AttrAt(80, 24), attr(colours::BottomLine));
       },
       Esc);
   EXPECT_EQ(Run(), 0);
