@@ -78,20 +78,31 @@ TEST_F(OptionsTest, AStyleAboveDBridgeShowsNoName) {
 }
 
 TEST_F(OptionsTest, TheMainMenuShowsInactiveWhileASubMenuIsOpen) {
-  Keys(Down + Enter);
-  Then(
-      [&] {
-        EXPECT_EQ(AttrAt(33, 8), tk.Attr(colours::WindowLine));
-        EXPECT_EQ(terminal.Text(42, 8, 6), std::string(6, '\xCD'));  // no title
-      },
-      Esc);
-  Then(
-      [&] {
-        EXPECT_EQ(AttrAt(33, 8), tk.Attr(colours::WindowFrame));
-        EXPECT_EQ(terminal.Text(42, 8, 6), " Main ");
-      },
-      Esc);
-  toolkit::RunMenu(tk, state.menus.mainMenu);
+  const struct {
+    const char* name;
+    int index;
+    bool mainMenuVisible;  // the Information window covers it whole
+  } entries[] = {{"Paths", 0, true}, {"Options", 1, true}, {"Information", 4, false}};
+  for (const auto& entry : entries) {
+    Keys(Times(entry.index, Down) + Enter);
+    Then(
+        [&] {
+          // Its title, at the right end of its top line.
+          EXPECT_TRUE(Shows(std::string("\xCD ") + entry.name + " \xB8")) << entry.name;
+          if (!entry.mainMenuVisible) return;
+          EXPECT_EQ(AttrAt(33, 8), tk.Attr(colours::WindowLine)) << entry.name;
+          EXPECT_EQ(terminal.Text(42, 8, 6), std::string(6, '\xCD')) << entry.name;  // no title
+        },
+        Esc);
+    Then(
+        [&] {
+          EXPECT_EQ(AttrAt(33, 8), tk.Attr(colours::WindowFrame)) << entry.name;
+          EXPECT_EQ(terminal.Text(42, 8, 6), " Main ") << entry.name;
+          EXPECT_EQ(AttrAt(43, 8), tk.Attr(colours::WindowTitle)) << entry.name;
+        },
+        Esc);
+    toolkit::RunMenu(tk, state.menus.mainMenu);
+  }
 }
 
 }  // namespace
