@@ -13,7 +13,6 @@
 namespace setup {
 namespace {
 
-constexpr std::size_t PathMaxLength = records::PathMaxLength;
 constexpr const char* NoMemoryMessage = "Can't allocate memory for GEcho setup structure..\n";
 constexpr const char* RevisionMessage = "GEcho setup revision mismatch!\n\n";
 
@@ -34,7 +33,8 @@ std::string DirectoryOf(const std::string& setupGePath) {
 
 // The directory, or empty when it is longer than the path editor takes.
 std::string FitsEditor(const std::string& directory) {
-  return directory.size() <= PathMaxLength ? directory : std::string();
+  return directory.size() <= static_cast<std::size_t>(records::PathMaxLength) ? directory
+                                                                              : std::string();
 }
 
 void ShowGeMissing(toolkit::Toolkit& tk) {

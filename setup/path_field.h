@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "setup/record/config_record.h"
 #include "toolkit/window.h"
 
 namespace setup {
 
 // The editor takes at most this many characters.
-inline constexpr int PathEditMaxLen = 65;
+inline constexpr int PathEditMaxLen = records::PathMaxLength;
 
 enum class PathMode : std::uint8_t { File, Directory };
 
