@@ -1,5 +1,7 @@
 #include "setup/path_check.h"
 
+#include <cerrno>
+
 #include "setup/path_expand.h"
 
 namespace setup {
@@ -13,7 +15,8 @@ bool DriveExists(PathDisk& disk, int drive) {
 
 int CheckPath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv) {
   std::string copy = path;
-  ExpandPath(copy, getEnv);
+  // A cut expansion names another directory: it is never looked up.
+  if (!ExpandPath(copy, getEnv)) return PathMissing;
   const PathParts parts = SplitPath(copy);
   if (!parts.drive.empty()) {
     char letter = parts.drive[0];
@@ -30,7 +33,8 @@ int CheckPath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv) 
 
 int CreatePath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv) {
   std::string copy = path;
-  ExpandPath(copy, getEnv);
+  // Nothing is made of a cut expansion.
+  if (!ExpandPath(copy, getEnv)) return ENAMETOOLONG;
   const PathParts parts = SplitPath(copy);
   for (std::size_t i = 1; i < parts.directory.size(); ++i) {
     if (parts.directory[i] != '\\') continue;

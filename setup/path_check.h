@@ -17,7 +17,8 @@ inline constexpr int PathMissing = 3;
 // selected again afterwards.
 bool DriveExists(PathDisk& disk, int drive);
 
-// PathOk, PathNoDrive or PathMissing.
+// PathOk, PathNoDrive or PathMissing (also for an expansion too long for
+// the working buffers, which CreatePath then refuses).
 int CheckPath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv);
 
 // Makes each missing directory level in turn. 0, or the error number of

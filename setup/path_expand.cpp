@@ -5,8 +5,11 @@
 namespace setup {
 namespace {
 
-void CutToBuffer(std::string& text) {
-  if (text.size() > PathBufferSize - 1) text.resize(PathBufferSize - 1);
+// False when the text had to be cut.
+bool CutToBuffer(std::string& text) {
+  if (text.size() <= PathBufferSize - 1) return true;
+  text.resize(PathBufferSize - 1);
+  return false;
 }
 
 std::string UpperAscii(std::string text) {
@@ -17,7 +20,7 @@ std::string UpperAscii(std::string text) {
 
 }  // namespace
 
-void ExpandEnvRefs(std::string& part, bool directoryMode, const EnvLookup& getEnv) {
+bool ExpandEnvRefs(std::string& part, bool directoryMode, const EnvLookup& getEnv) {
   std::size_t ref = part.find("$[");
   std::string out = part.substr(0, ref);
   while (ref != std::string::npos) {
@@ -38,11 +41,12 @@ void ExpandEnvRefs(std::string& part, bool directoryMode, const EnvLookup& getEn
     ref = part.find("$[", next);
     out += part.substr(next, ref == std::string::npos ? std::string::npos : ref - next);
   }
-  CutToBuffer(out);
+  const bool whole = CutToBuffer(out);
   part = out;
+  return whole;
 }
 
-void ExpandPath(std::string& path, const EnvLookup& getEnv) {
+bool ExpandPath(std::string& path, const EnvLookup& getEnv) {
   std::string w = path;
   std::string drive;
   if (w.size() >= 2 && w[1] == ':') {
@@ -68,16 +72,17 @@ void ExpandPath(std::string& path, const EnvLookup& getEnv) {
   std::string extension = w;
 
   std::string result = drive;
-  ExpandEnvRefs(directory, true, getEnv);
+  bool whole = ExpandEnvRefs(directory, true, getEnv);
   if (!drive.empty() && !directory.empty() && directory.front() != '\\') result += '\\';
   result += directory;
   if (result.empty() || result.back() != '\\') result += '\\';
-  ExpandEnvRefs(base, false, getEnv);
+  whole = ExpandEnvRefs(base, false, getEnv) && whole;
   result += base;
-  ExpandEnvRefs(extension, false, getEnv);
+  whole = ExpandEnvRefs(extension, false, getEnv) && whole;
   result += extension;
-  CutToBuffer(result);
+  whole = CutToBuffer(result) && whole;
   path = result;
+  return whole;
 }
 
 void AddTrailingBackslash(char* field, int maxLen) {

@@ -10,16 +10,18 @@
 
 namespace setup {
 
-// The working buffers hold 80 bytes with the NUL: a longer expansion is cut.
+// The working buffers hold 80 bytes with the NUL: a longer expansion is cut,
+// and the expansions say so by returning false.
 inline constexpr std::size_t PathBufferSize = 80;
 
 // Expands the $[NAME] references of one part of a path. In directory mode a
-// backslash follows every expanded value.
-void ExpandEnvRefs(std::string& part, bool directoryMode, const EnvLookup& getEnv);
+// backslash follows every expanded value. False when the result was cut.
+bool ExpandEnvRefs(std::string& part, bool directoryMode, const EnvLookup& getEnv);
 
 // Rewrites the path from its drive, directory, name and extension with the
 // references expanded; the directory part always ends with a backslash.
-void ExpandPath(std::string& path, const EnvLookup& getEnv);
+// False when the result was cut.
+bool ExpandPath(std::string& path, const EnvLookup& getEnv);
 
 // Appends a backslash to a non-empty text shorter than maxLen that does not
 // end with one. `field` holds at least maxLen + 1 bytes.

@@ -60,6 +60,16 @@ TEST_F(PathCheckTest, ARelativeDirectoryIsMadeInTheCurrentDirectory) {
   EXPECT_TRUE(fs::is_directory(C("REPORTS")));
 }
 
+TEST_F(PathCheckTest, AnExpansionTooLongForTheBuffersIsNeitherFoundNorMade) {
+  const std::string cut(76, 'L');  // what "C:\\" and the cut expansion would name
+  fs::create_directories(C(cut));
+  env["LONG"] = std::string(90, 'L');
+  EXPECT_EQ(CheckPath(*state.disk, "C:\\$[LONG]\\", state.getEnv), PathMissing);
+  EXPECT_NE(CreatePath(*state.disk, "C:\\$[LONG]\\SUB\\", state.getEnv), 0);
+  EXPECT_TRUE(fs::is_empty(C(cut)));
+  EXPECT_FALSE(fs::exists(C(std::string(79, 'L'))));
+}
+
 TEST_F(PathCheckTest, ALevelThatIsAFileStopsTheCreation) {
   std::ofstream(C("PLAIN")).put('x');
   EXPECT_NE(CreatePath(*state.disk, "C:\\PLAIN\\SUB\\", state.getEnv), 0);

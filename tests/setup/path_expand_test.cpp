@@ -71,14 +71,14 @@ TEST(ExpandPath, RebuildsThePathFromItsParts) {
   };
   for (const Case& c : cases) {
     std::string path = c.input;
-    ExpandPath(path, Lookup);
+    EXPECT_TRUE(ExpandPath(path, Lookup)) << c.input;
     EXPECT_EQ(path, c.expected) << c.input;
   }
 }
 
 TEST(ExpandPath, AnExpansionLongerThanTheBufferIsCut) {
   std::string path = "C:\\$[LONG]\\$[LONG]\\FILE.LOG";
-  ExpandPath(path, Lookup);
+  EXPECT_FALSE(ExpandPath(path, Lookup));
   EXPECT_EQ(path.size(), PathBufferSize - 1);
   EXPECT_EQ(path.substr(0, 4), "C:\\L");
 }
