@@ -8,17 +8,11 @@
 #include <string>
 #include <system_error>
 
-#include "colours/color_setup.h"
 #include "platform/dos_view.h"
 #include "platform/signals.h"
 #include "platform/tty/real_terminal.h"
-#include "schedule/schedule_screen.h"
-#include "setup/config_file.h"
-#include "setup/dos_view_disk.h"
-#include "setup/main_flow.h"
-#include "setup/setup_state.h"
+#include "setup/program_states.h"
 #include "shell/dos_shell.h"
-#include "shell/exec.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -47,36 +41,13 @@ int main() {
   toolkit::Toolkit tk(*terminal);
 
   platform::DosView view = platform::DosView::FromEnvironment();
-  setup::DosViewDisk disk(view);
+  setup::ProgramStates states(
+      tk, view, [](const char* name) -> const char* { return std::getenv(name); },
+      WorkingDirectory());
+  states.exec.signals = &inheritedSignals;
+  states.shell.environment = shell::ProcessEnvironment();
 
-  setup::SetupState state;
-  state.disk = &disk;
-  state.getEnv = [](const char* name) -> const char* { return std::getenv(name); };
-  state.startDirectory = setup::StartDirectoryText(view, WorkingDirectory());
-  tk.Provide(state);
-
-  colours::ColourState colourState;
-  colourState.config = &state.workingConfig;
-  tk.Provide(colourState);
-
-  schedule::SchedulerState schedulerState;
-  schedulerState.config = &state.workingConfig;
-  schedulerState.dosView = &view;
-  tk.Provide(schedulerState);
-
-  shell::ExecState execState;
-  execState.signals = &inheritedSignals;
-  shell::ShellState shellState;
-  shellState.exec = &execState;
-  shellState.dosView = &view;
-  shellState.environment = shell::ProcessEnvironment();
-  tk.Provide(shellState);
-  tk.dosShell = shell::DosShell;
-
-  setup::ChoosePalette(tk, state);
-  tk.InitToolkit();
-  setup::ConfigFile file(state.configDirectory);
-  const int code = setup::RunSetup(tk, state, file);
+  const int code = setup::RunVarncfg(tk, states);
   // The restored screen and cursor are shown before the terminal is handed
   // back: on a terminal without an alternate screen they are what remains.
   tk.screen.Present();

@@ -16,17 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "colours/color_setup.h"
 #include "monkey_files.h"
 #include "monkey_keys.h"
 #include "platform/dos_view.h"
 #include "platform/virtual/virtual_terminal.h"
-#include "schedule/schedule_screen.h"
-#include "setup/config_file.h"
-#include "setup/dos_view_disk.h"
-#include "setup/main_flow.h"
-#include "setup/setup_state.h"
-#include "shell/dos_shell.h"
+#include "setup/program_states.h"
 #include "toolkit/toolkit.h"
 
 namespace monkey {
@@ -115,7 +109,6 @@ Start MakeStart(std::uint32_t seed) {
   toolkit::Toolkit tk(terminal);
 
   platform::DosView view("C=" + c, c);
-  setup::DosViewDisk disk(view);
   std::map<std::string, std::string> env = {{"LONG", std::string(300, 'L')}, {"HOME", c}};
   if (s.geSet) env["GE"] = "C:\\GECHO";
   auto getEnv = [&env](const char* name) -> const char* {
@@ -123,40 +116,18 @@ Start MakeStart(std::uint32_t seed) {
     return it == env.end() ? nullptr : it->second.c_str();
   };
 
-  setup::SetupState state;
-  state.disk = &disk;
-  state.getEnv = getEnv;
-  state.startDirectory = setup::StartDirectoryText(view, c);
-  tk.Provide(state);
-
-  colours::ColourState colourState;
-  colourState.config = &state.workingConfig;
-  tk.Provide(colourState);
-
-  schedule::SchedulerState schedulerState;
-  schedulerState.config = &state.workingConfig;
-  schedulerState.dosView = &view;
-  schedulerState.getEnv = getEnv;
-  tk.Provide(schedulerState);
-
+  setup::ProgramStates states(tk, view, getEnv, c);
   // The stub shell: the terminal comes back at another size.
-  shell::ShellState shellState;
-  shellState.dosView = &view;
-  shellState.environment = {"PATH=/usr/bin:/bin", "HOME=" + c};
-  shellState.runChild = [&terminal, resizes = 0](const std::vector<std::string>&) mutable {
+  states.shell.environment = {"PATH=/usr/bin:/bin", "HOME=" + c};
+  states.shell.runChild = [&terminal, resizes = 0](const std::vector<std::string>&) mutable {
     ++resizes;
     std::printf("shell %d\n", resizes);
     terminal.Resize(80 + resizes % 3 * 20, 25 + resizes % 2 * 25);
     return std::uint16_t{0};
   };
-  shellState.console = [](const std::string&) {};
-  tk.Provide(shellState);
-  tk.dosShell = shell::DosShell;
+  states.shell.console = [](const std::string&) {};
 
-  setup::ChoosePalette(tk, state);
-  tk.InitToolkit();
-  setup::ConfigFile file(state.configDirectory);
-  const int code = setup::RunSetup(tk, state, file);
+  const int code = setup::RunVarncfg(tk, states);
   terminal.Shutdown();
   std::exit(code);
 }

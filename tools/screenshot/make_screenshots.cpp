@@ -16,14 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "colours/color_setup.h"
 #include "platform/dos_view.h"
 #include "platform/virtual/virtual_terminal.h"
-#include "schedule/schedule_screen.h"
 #include "setup/config_file.h"
-#include "setup/dos_view_disk.h"
 #include "setup/main_flow.h"
-#include "setup/setup_state.h"
+#include "setup/program_states.h"
 #include "toolkit/toolkit.h"
 #include "tools/screenshot/svg_screenshot.h"
 
@@ -106,19 +103,9 @@ int main(int argc, char** argv) {
   toolkit::Toolkit tk(terminal);
 
   platform::DosView view = platform::DosView::FromEnvironment();
-  setup::DosViewDisk disk(view);
-  setup::SetupState state;
-  state.disk = &disk;
-  state.getEnv = [](const char* name) -> const char* { return std::getenv(name); };
-  state.startDirectory = setup::StartDirectoryText(view, demo.string());
-  tk.Provide(state);
-  colours::ColourState colourState;
-  colourState.config = &state.workingConfig;
-  tk.Provide(colourState);
-  schedule::SchedulerState schedulerState;
-  schedulerState.config = &state.workingConfig;
-  schedulerState.dosView = &view;
-  tk.Provide(schedulerState);
+  setup::ProgramStates states(
+      tk, view, [](const char* name) -> const char* { return std::getenv(name); }, demo.string());
+  setup::SetupState& state = states.setup;
 
   std::size_t next = 0;
   int failures = 0;
