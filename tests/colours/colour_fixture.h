@@ -13,6 +13,7 @@
 #include "colours/color_setup.h"
 #include "platform/virtual/virtual_terminal.h"
 #include "setup/record/config_record.h"
+#include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"
 
 namespace colours::testing {
@@ -42,14 +43,13 @@ class ColourTest : public ::testing::Test {
     std::memcpy(config.palette, DefaultColorPalette.data(), ColorRoleCount);
     state.config = &config;
     tk.Provide(state);
-    terminal.onExhausted = [this] { return NextStage(); };
   }
 
   // Keys to start with.
   void Keys(const std::string& keys) { terminal.PushKeys(keys); }
   // Once the keys before it are read: `check` runs, then `keys` follow.
   void Then(std::function<void()> check, const std::string& keys) {
-    stages_.push_back({std::move(check), keys});
+    staged.Then(std::move(check), keys);
   }
 
   std::uint8_t AttrAt(int x, int y) const { return terminal.At(x, y).attr; }
@@ -57,33 +57,12 @@ class ColourTest : public ::testing::Test {
   std::uint8_t Role(ColorRole role) const { return tk.palette[role]; }
 
   platform::VirtualTerminal terminal;
+  testing_support::StagedKeys staged{terminal};
   toolkit::Toolkit tk;
   records::ConfigRecord config;
   ColourState state;
 
  private:
-  struct Stage {
-    std::function<void()> check;
-    std::string keys;
-  };
-
-  int NextStage() {
-    if (stages_.empty()) {
-      ADD_FAILURE() << "the screen asked for more keys than the test gives";
-      std::abort();
-    }
-    Stage stage = std::move(stages_.front());
-    stages_.pop_front();
-    stage.check();
-    if (stage.keys.empty()) {
-      ADD_FAILURE() << "a stage without keys";
-      std::abort();
-    }
-    terminal.PushKeys(stage.keys.substr(1));
-    return static_cast<std::uint8_t>(stage.keys[0]);
-  }
-
-  std::deque<Stage> stages_;
 };
 
 }  // namespace colours::testing

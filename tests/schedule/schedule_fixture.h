@@ -24,6 +24,7 @@
 #include "schedule/record/schedule_record.h"
 #include "schedule/schedule_screen.h"
 #include "setup/record/config_record.h"
+#include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
@@ -84,7 +85,6 @@ class ScheduleTest : public ::testing::Test {
       return it == env.end() ? nullptr : it->second.c_str();
     };
     tk.Provide(state);
-    terminal.onExhausted = [this] { return NextStage(); };
     // Backdrop and the main menu the list opens over.
     tk.screen.FillBlock(1, 1, 80, 25, Role(colours::Background), 0xB0);
     mainMenu.x = 33;
@@ -104,10 +104,10 @@ class ScheduleTest : public ::testing::Test {
     terminal.PushKeys(keys);
     ScheduleScreen(tk, &mainMenu, toolkit::MenuSelect, 2, 12);
     EXPECT_EQ(terminal.PendingKeys(), 0u) << "keys left unread";
-    EXPECT_TRUE(stages_.empty()) << "stages left unrun";
+    EXPECT_TRUE(staged.Done()) << "stages left unrun";
   }
   void Then(std::function<void()> check, const std::string& keys) {
-    stages_.push_back({std::move(check), keys});
+    staged.Then(std::move(check), keys);
   }
 
   std::uint8_t Role(ColorRole role) const { return tk.palette[role]; }
@@ -139,6 +139,7 @@ class ScheduleTest : public ::testing::Test {
   }
 
   platform::VirtualTerminal terminal;
+  testing_support::StagedKeys staged{terminal};
   toolkit::Toolkit tk;
   records::ConfigRecord config;
   SchedulerState state;
@@ -147,24 +148,6 @@ class ScheduleTest : public ::testing::Test {
   std::map<std::string, std::string> env;
 
  private:
-  struct Stage {
-    std::function<void()> check;
-    std::string keys;
-  };
-
-  int NextStage() {
-    if (stages_.empty()) {
-      ADD_FAILURE() << "the screen asked for more keys than the test gives";
-      std::abort();
-    }
-    Stage stage = std::move(stages_.front());
-    stages_.pop_front();
-    stage.check();
-    terminal.PushKeys(stage.keys.substr(1));
-    return static_cast<std::uint8_t>(stage.keys[0]);
-  }
-
-  std::deque<Stage> stages_;
 };
 
 }  // namespace schedule::testing

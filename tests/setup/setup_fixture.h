@@ -20,6 +20,7 @@
 #include "platform/virtual/virtual_terminal.h"
 #include "setup/dos_view_disk.h"
 #include "setup/setup_state.h"
+#include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"
 
 namespace setup::testing {
@@ -84,7 +85,6 @@ class SetupTest : public ::testing::Test {
       return it == env.end() ? nullptr : it->second.c_str();
     };
     tk.Provide(state);
-    terminal.onExhausted = [this] { return NextStage(); };
   }
   ~SetupTest() override { fs::current_path(previousDir_); }
 
@@ -98,9 +98,9 @@ class SetupTest : public ::testing::Test {
   void Keys(const std::string& keys) { terminal.PushKeys(keys); }
   // Once the keys before it are read: `check` runs, then `keys` follow.
   void Then(std::function<void()> check, const std::string& keys) {
-    stages_.push_back({std::move(check), keys});
+    staged.Then(std::move(check), keys);
   }
-  bool StagesDone() const { return stages_.empty(); }
+  bool StagesDone() const { return staged.Done(); }
 
   // The whole screen as text, one row per line.
   std::string ScreenText() const {
@@ -113,32 +113,15 @@ class SetupTest : public ::testing::Test {
 
   ScratchDir scratch;
   platform::VirtualTerminal terminal;
+  testing_support::StagedKeys staged{terminal};
   toolkit::Toolkit tk;
   SetupState state;
   std::map<std::string, std::string> env;
 
  private:
-  struct Stage {
-    std::function<void()> check;
-    std::string keys;
-  };
-
-  int NextStage() {
-    if (stages_.empty()) {
-      ADD_FAILURE() << "the screen asked for more keys than the test gives";
-      std::abort();
-    }
-    Stage stage = std::move(stages_.front());
-    stages_.pop_front();
-    stage.check();
-    terminal.PushKeys(stage.keys.substr(1));
-    return static_cast<std::uint8_t>(stage.keys[0]);
-  }
-
   fs::path previousDir_;
   platform::DosView view_;
   DosViewDisk disk_;
-  std::deque<Stage> stages_;
 };
 
 }  // namespace setup::testing

@@ -1,9 +1,9 @@
 // Alt-Z from the middle of real screens: a field being edited and an open
 // message box come back as they were and carry on.
 #include <cstring>
-#include <deque>
 
 #include "dos_shell_fixture.h"
+#include "tests/support/staged_keys.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/prompt.h"
 
@@ -12,22 +12,9 @@ namespace {
 
 class DosShellScreensTest : public DosShellTest {
  protected:
-  DosShellScreensTest() {
-    tk.dosShell = DosShell;
-    terminal.onExhausted = [this]() -> int {
-      if (stages_.empty()) {
-        ADD_FAILURE() << "more keys asked for than given";
-        std::abort();
-      }
-      auto [check, keys] = std::move(stages_.front());
-      stages_.pop_front();
-      check();
-      terminal.PushKeys(keys.substr(1));
-      return static_cast<std::uint8_t>(keys[0]);
-    };
-  }
+  DosShellScreensTest() { tk.dosShell = DosShell; }
   void Then(std::function<void()> check, const std::string& keys) {
-    stages_.emplace_back(std::move(check), keys);
+    staged.Then(std::move(check), keys);
   }
 
   struct Picture {
@@ -40,7 +27,7 @@ class DosShellScreensTest : public DosShellTest {
     return {Cells(), terminal.CursorCol(), terminal.CursorRow(), terminal.Cursor()};
   }
 
-  std::deque<std::pair<std::function<void()>, std::string>> stages_;
+  testing_support::StagedKeys staged{terminal};
 };
 
 const std::string AltZ{'\0', 0x2C};
