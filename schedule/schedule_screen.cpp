@@ -96,9 +96,11 @@ void RunList(Toolkit& tk, SchedulerState& state, const MenuHeader& window) {
   }
 }
 
-// False when the list cannot be shown; the reason has been told.
+// False when the list cannot be shown; the reason has been told. A list
+// whose last save failed holds the user's work and is not read over, even
+// when the file was absent then and has not been read yet.
 bool EnsureLoaded(Toolkit& tk, SchedulerState& state) {
-  if (state.list.loaded) return true;
+  if (state.list.loaded || state.list.modified) return true;
   records::LoadOutcome outcome = Load(state);
   switch (outcome.result) {
     case records::LoadResult::Failed:

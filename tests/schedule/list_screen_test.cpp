@@ -209,7 +209,11 @@ TEST_F(ScheduleTest, FailedLoadIsShownAndReturnsToTheMainMenu) {
 
 TEST_F(ScheduleTest, FailingSaveIsShownAndTriedAgainOnTheNextLeaving) {
   int calls = 0;
-  state.save = [&](const records::ScheduleList&) { return ++calls == 1 ? ENOSPC : 0; };
+  std::vector<int> counts;  // entries handed to each save
+  state.save = [&](const records::ScheduleList& list) {
+    counts.push_back(list.count);
+    return ++calls == 1 ? ENOSPC : 0;
+  };
   Then(
       [&] {
         EXPECT_NE(terminal.Row(13).find("SCHEDULE.DAT: No space left on device"),
@@ -219,8 +223,12 @@ TEST_F(ScheduleTest, FailingSaveIsShownAndTriedAgainOnTheNextLeaving) {
   Run(Ins + F10 + Esc);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(state.list.modified);
-  Run(Esc);  // nothing changed in this visit, but the failed save is repeated
+  // Nothing changed in this visit, but the failed save is repeated, with the
+  // new entry: the file that was absent is not looked for over it.
+  Run(Esc);
   EXPECT_EQ(calls, 2);
+  EXPECT_EQ(counts, (std::vector<int>{1, 1}));
+  EXPECT_EQ(state.list.count, 1);
   EXPECT_FALSE(state.list.modified);
   Run(Esc);
   EXPECT_EQ(calls, 2);
