@@ -38,6 +38,9 @@ class PtyVarncfg {
     ::tcgetattr(slave_, &before_);
     const std::string program = std::string(VARN_BUILD_DIR) + "/varncfg";
     const std::string errors = (dir / "stderr").string();
+    // Opened before `inChild` may drop privileges: the build tree can lie
+    // where an unprivileged user may not look (a checkout in root's home).
+    const int image = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setsid();
@@ -54,9 +57,11 @@ class PtyVarncfg {
       ::setenv("LANG", "C.UTF-8", 1);
       ::setenv("PATH", "/usr/bin:/bin", 1);
       ::setenv("HOME", dir.c_str(), 1);
-      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+      ::fexecve(image, argv, environ);
       ::_exit(127);
     }
+    if (image >= 0) ::close(image);
   }
   ~PtyVarncfg() {
     if (pid_ > 0 && !reaped_) {

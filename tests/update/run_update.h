@@ -63,6 +63,9 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
                               bool asNobody = false, const UpdateEnvironment& env = {}) {
   ScratchDir capture;
   const std::string outPath = capture / "out", errPath = capture / "err";
+  // Opened before privileges are dropped: the build tree can lie where an
+  // unprivileged user may not look (a checkout in root's home).
+  const int image = open(UpdateProgram(), O_RDONLY | O_CLOEXEC);
   pid_t pid = fork();
   if (pid == 0) {
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -79,9 +82,11 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
         (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0)) {
       _exit(123);
     }
-    execl(UpdateProgram(), "update", static_cast<char*>(nullptr));
+    char* const argv[] = {const_cast<char*>("update"), nullptr};
+    fexecve(image, argv, environ);
     _exit(122);
   }
+  if (image >= 0) close(image);
   UpdateOutput result;
   result.status = ExitStatus(pid);
   Bytes out = capture.Get("out");
