@@ -1,6 +1,7 @@
 // The Paths screen reached through the main menu: editing, checking,
 // creating and refusing, and stored texts longer than the editor takes.
 #include <cstring>
+#include <fstream>
 
 #include "setup_fixture.h"
 #include "toolkit/menu.h"
@@ -68,6 +69,35 @@ TEST_F(PathScreenTest, AnUnknownDriveIsRefusedAndEscBringsTheOldValueBack) {
   Then([&] { EXPECT_EQ(Value(GEchoRow), Padded("C:\\GECHO\\")); }, Esc + Esc);
   RunMainMenu();
   EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
+}
+
+TEST_F(PathScreenTest, ADirectoryThatCannotBeMadeIsReportedAndEditedAgain) {
+  std::ofstream(C("PLAIN")).put('x');  // a level that exists as a file
+  std::strcpy(config().reportsPath, "C:\\OLD\\");
+  const records::ConfigRecord before = config();
+  Keys(Enter + Down + Enter + "C:\\PLAIN\\SUB" + Enter);
+  Then([] {}, "Y");
+  Then(
+      [&] {
+        EXPECT_TRUE(Shows("Could not create path. If you used environment variables,"));
+        EXPECT_TRUE(Shows("please check to see if they are SET correctly. (Alt-Z)"));
+        EXPECT_EQ(terminal.Row(25), std::string(80, ' '));  // no help text
+      },
+      " ");
+  // The rejected text, with its backslash, is in the editor again.
+  Then([&] { EXPECT_EQ(Value(ReportsRow).substr(0, 14), "C:\\PLAIN\\SUB\\\xB0"); }, Esc);
+  Then(
+      [&] {
+        // Esc brings the old value back over a plain bar.
+        EXPECT_EQ(Value(ReportsRow), Padded("C:\\OLD\\"));
+        const std::uint8_t bg = tk.Attr(colours::WindowText) & 0xF0;
+        EXPECT_EQ(AttrAt(ValueX + 8, ReportsRow), bg | (bg >> 4));
+        EXPECT_EQ(AttrAt(ValueX + 64, ReportsRow), bg | (bg >> 4));
+      },
+      Esc + Esc);
+  RunMainMenu();
+  EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
+  EXPECT_FALSE(fs::exists(C("PLAIN/SUB")));
 }
 
 TEST_F(PathScreenTest, ReferencesStayInTheTextAndAreExpandedForTheCheck) {
