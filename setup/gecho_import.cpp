@@ -31,11 +31,13 @@ std::string DirectoryOf(const std::string& setupGePath) {
   return setupGePath.substr(0, setupGePath.rfind('\\') + 1);
 }
 
-// The directory, or empty when it is longer than the path editor takes.
-std::string FitsEditor(const std::string& directory) {
-  return directory.size() <= static_cast<std::size_t>(records::PathMaxLength) ? directory
-                                                                              : std::string();
+// The text, or empty when it is longer than `maxLength`: cut, a path would
+// name another file or directory.
+std::string WholeOrEmpty(const std::string& text, std::size_t maxLength) {
+  return text.size() <= maxLength ? text : std::string();
 }
+
+constexpr std::size_t EditorLength = static_cast<std::size_t>(records::PathMaxLength);
 
 void ShowGeMissing(toolkit::Toolkit& tk) {
   ShowPrompt(tk,
@@ -119,11 +121,11 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
 
   records::ConfigRecord& config = state.workingConfig;
   config.recordVersion = records::ConfigVersion;
-  SetText(config.logFilePath, setup->LogFile());
-  // A directory the editor could not hold is left out: cut, it would name
-  // another directory.
-  SetText(config.gechoPath, FitsEditor(DirectoryOf(path)));
-  SetText(config.reportsPath, FitsEditor(state.startDirectory));
+  // A log file path the record cannot hold, or a directory the editor
+  // could not hold, is left out.
+  SetText(config.logFilePath, WholeOrEmpty(setup->LogFile(), sizeof config.logFilePath - 1));
+  SetText(config.gechoPath, WholeOrEmpty(DirectoryOf(path), EditorLength));
+  SetText(config.reportsPath, WholeOrEmpty(state.startDirectory, EditorLength));
   config.logFileStyle = setup->LogStyle();
   config.logFlags = records::OpenedBySetup;
   config.importPreset = records::ImportPresetAfterImport;

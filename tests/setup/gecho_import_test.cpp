@@ -89,8 +89,11 @@ TEST_F(GEchoImportTest, ShortAndLongFilesAndTextsAreReadWithinBounds) {
   } cases[] = {
       {"one byte short", SetupGe(2, 1, "C:\\LOG"), "C:\\LOG"},
       {"cut inside the text", SetupGe(2, 1, "C:\\LOGS\\X.LOG", GEchoLogFileOffset + 4), "C:\\L"},
+      {"79 characters", SetupGe(2, 1, "C:\\" + std::string(76, 'A')),
+       "C:\\" + std::string(76, 'A')},
+      {"80 characters: left out, not cut", SetupGe(2, 1, std::string(80, 'A')), ""},
       {"no NUL up to the end", SetupGe(2, 1, std::string(GEchoSetupSize - GEchoLogFileOffset, 'A')),
-       std::string(79, 'A')},
+       ""},
       {"a large file", SetupGe(2, 1, "C:\\BIG.LOG", 1 << 20), "C:\\BIG.LOG"},
   };
   env["GE"] = "C:\\GECHO";
