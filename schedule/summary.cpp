@@ -16,6 +16,12 @@ const char* MonthName(int month) {
   return month >= 1 && month <= 12 ? records::MonthNames[month - 1] : "???";
 }
 
+std::string FormatNumbers(const char* format, int a, int b) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
 std::string WeekdayList(unsigned whenRule) {
   std::string days;
   for (int day = 0; day < 7; ++day) {
@@ -87,12 +93,6 @@ class SummaryPainter {
   int x_, y_, width_;
 };
 
-std::string Format(const char* format, int a, int b) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, a, b);
-  return text;
-}
-
 std::string WhenLine(const ScheduleRecord& record) {
   unsigned when = record.whenRule;
   std::string line;
@@ -106,9 +106,9 @@ std::string WhenLine(const ScheduleRecord& record) {
   // weekdays shows the rest of its longer day list behind them.
   std::string over;
   if ((when >> 8) == 1) {
-    over = Format("Every month, on day %d", record.dayOfMonth, 0);
+    over = FormatNumbers("Every month, on day %d", record.dayOfMonth);
   } else if ((when >> 8) == 2) {
-    over = Format("Every year, on %d ", record.dayOfMonth, 0) + MonthName(record.month);
+    over = FormatNumbers("Every year, on %d ", record.dayOfMonth) + MonthName(record.month);
   }
   if (over.size() < line.size()) return over + line.substr(over.size());
   return over.empty() ? line : over;
@@ -144,7 +144,7 @@ void DrawScheduleSummary(toolkit::Toolkit& tk, const toolkit::MenuHeader& window
   form.Blank(NotBeforeRow);
   if (record.notBefore.hour != 0 || record.notBefore.minute != 0)
     form.Put(NotBeforeRow,
-             Format("Not before %02d:%02d", record.notBefore.hour, record.notBefore.minute));
+             FormatNumbers("Not before %02d:%02d", record.notBefore.hour, record.notBefore.minute));
 
   form.Blank(ExecuteRow);
   std::string command = FieldText(record.command, sizeof record.command, sizeof record.command);

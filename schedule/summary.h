@@ -33,5 +33,7 @@ void DrawScheduleSummary(toolkit::Toolkit& tk, const toolkit::MenuHeader& window
 // Shared by the summary and the When window.
 const char* MonthName(int month);
 std::string WeekdayList(unsigned whenRule);
+// `format` with one or two int conversions, filled in.
+std::string FormatNumbers(const char* format, int a, int b = 0);
 
 }  // namespace schedule

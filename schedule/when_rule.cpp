@@ -1,6 +1,5 @@
 #include "schedule/when_rule.h"
 
-#include <cstdio>
 #include <string>
 
 #include "schedule/number_field.h"
@@ -53,18 +52,12 @@ constexpr const char* Helps[] = {
     "Time before which the command is NOT executed. Enter 00:00 if you don't care."};
 constexpr const char* KindNames[] = {"Daily", "Weekly", "Monthly", "Yearly"};
 
-std::string Format(const char* format, int a, int b = 0) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, a, b);
-  return text;
-}
-
 std::string DayText(const records::ScheduleRecord& entry) {
   switch (KindOf(entry.whenRule)) {
     case WhenKind::Monthly:
-      return Format("day %02d", entry.dayOfMonth);
+      return FormatNumbers("day %02d", entry.dayOfMonth);
     case WhenKind::Yearly:
-      return Format("%02d  ", entry.dayOfMonth) + MonthName(entry.month);
+      return FormatNumbers("%02d  ", entry.dayOfMonth) + MonthName(entry.month);
     case WhenKind::Weekly:
       return WeekdayList(entry.whenRule);
     case WhenKind::Daily:
@@ -79,7 +72,7 @@ void DrawValues(Toolkit& tk, SubWindow& box, const records::ScheduleRecord& entr
   box.Text(ValueColumn, FirstRow, WindowData, KindNames[static_cast<int>(KindOf(entry.whenRule))]);
   box.Text(ValueColumn, FirstRow + 1, WindowData, DayText(entry).c_str());
   box.Text(ValueColumn, FirstRow + 2, WindowData,
-           Format("%02d:%02d", entry.notBefore.hour, entry.notBefore.minute).c_str());
+           FormatNumbers("%02d:%02d", entry.notBefore.hour, entry.notBefore.minute).c_str());
 }
 
 // Edits a byte of the record in a two-cell field and clamps what it holds.
