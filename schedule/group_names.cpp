@@ -32,16 +32,18 @@ int OpenSetup(const SchedulerState& state, const std::string& path) {
   return fd >= 0 ? fd : -errno;
 }
 
-// Reads up to `size` bytes; a short file gives fewer.
-std::size_t ReadLeading(int fd, unsigned char* buffer, std::size_t size) {
+// Reads up to `size` bytes; a short file gives fewer. -1 when the file
+// cannot be read at all (a directory opens here but does not read).
+long ReadLeading(int fd, unsigned char* buffer, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     ssize_t got = ::read(fd, buffer + done, size - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got < 0) return -1;
+    if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
-  return done;
+  return static_cast<long>(done);
 }
 
 void ShowNoNames(toolkit::Toolkit& tk) {
@@ -74,14 +76,18 @@ void LoadGroupNames(toolkit::Toolkit& tk, SchedulerState& state) {
   ExpandPercentVars(path, lookup);
   path += "SETUP.GE";
 
-  int fd = OpenSetup(state, path);
-  if (fd < 0) {
+  // A SETUP.GE that opens but cannot be read counts as one that cannot be
+  // opened: the message, no names.
+  long size = -1;
+  std::array<unsigned char, GEchoSetupSize> setup{};
+  if (int fd = OpenSetup(state, path); fd >= 0) {
+    size = ReadLeading(fd, setup.data(), setup.size());
+    ::close(fd);
+  }
+  if (size < 0) {
     ShowNoNames(tk);
   } else {
-    std::array<unsigned char, GEchoSetupSize> setup{};
-    std::size_t size = ReadLeading(fd, setup.data(), setup.size());
-    ::close(fd);
-    CopyGroupNames(setup.data(), size, state.groupNames);
+    CopyGroupNames(setup.data(), static_cast<std::size_t>(size), state.groupNames);
     std::strcpy(state.groupNames[records::GroupCount].data(), AutorequestedName);
   }
   state.groupNamesLoaded = true;

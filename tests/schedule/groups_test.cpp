@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 
+#include <cstdio>
+
 #include "platform/dos_view.h"
 #include "schedule/group_names.h"
 #include "schedule/percent_vars.h"
@@ -163,6 +165,17 @@ TEST_F(ScheduleTest, MissingGroupNamesAreReported) {
   Then([&] { EXPECT_EQ(Text(39, 18, 4), "? \xFE "); }, Esc + F9 + Esc);
   Run(OpenGroups());
   Run(OpenGroups() + Esc + F9 + Esc);
+  EXPECT_TRUE(state.groupNamesLoaded);
+}
+
+TEST_F(ScheduleTest, SetupThatCannotBeReadIsReportedLikeAMissingOne) {
+  PutSchedule({records::DefaultScheduleRecord});
+  std::filesystem::create_directories(Path("gecho/SETUP.GE"));  // opens, but reads nothing
+  std::snprintf(config.gechoPath, sizeof config.gechoPath, "%s/gecho/", dir.c_str());
+  Then([&] { EXPECT_EQ(Text(17, 13, 48), "Can't show groupnames.. Is the GEcho path valid?"); },
+       " ");
+  Then([&] { EXPECT_EQ(Text(39, 18, 22), "? \xFE" + std::string(19, ' ')); }, Esc + F9 + Esc);
+  Run(OpenGroups());
   EXPECT_TRUE(state.groupNamesLoaded);
 }
 
