@@ -157,10 +157,13 @@ bool KeyDecoder::DecodeOne(bool expired) {
     }
     const char next = input_[1];
     if (next == Esc) {
-      // A second ESC that starts a sequence is Alt with that key (rxvt's
-      // Alt+cursor keys): the prefix goes, the key stays.
+      // A second ESC that starts a sequence: Esc pressed and a cursor key
+      // right after it (typed fast, or joined on the way over ssh). rxvt
+      // sends its Alt+cursor keys so too, but nothing here uses Alt with
+      // them, while a lost Esc would leave a window open: Esc, then the key.
       if (input_.size() > 2 && (input_[2] == '[' || input_[2] == 'O')) {
         Drop(1);
+        keys_.push_back(0x1B);
         return true;
       }
       Drop(2);

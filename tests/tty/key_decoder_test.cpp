@@ -86,7 +86,9 @@ TEST(KeyDecoder, TerminalFamilies) {
        {{"\x1b[1;5A\x1b[3;2~\x1bO5P\x1b[1;3H", 0}},
        Ext(0x48) + Ext(0x53) + Ext(0x3B) + Ext(0x47)},
       {"rxvt shift and ctrl arrows", {{"\x1b[a\x1bOd", 0}}, Ext(0x48) + Ext(0x4B)},
-      {"rxvt alt arrow", {{"\x1b\x1b[A", 0}}, Ext(0x48)},
+      {"esc and an arrow in one read (also rxvt's alt arrow)",
+       {{"\x1b\x1b[A", 0}},
+       "\x1b" + Ext(0x48)},
   };
   RunCases(cases, {});
 }
