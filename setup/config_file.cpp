@@ -2,15 +2,30 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "setup/record/bare_name.h"
 
 namespace setup {
 
-ConfigFile::ConfigFile(std::string directory) : directory_(std::move(directory)) {}
+namespace {
+
+// The directory as an absolute path, taken now: the working directory moves
+// with the DOS view's current drive and directory during the run.
+std::string Absolute(const std::string& directory) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(directory, error);
+  return error ? directory : path.string();
+}
+
+}  // namespace
+
+ConfigFile::ConfigFile(std::string directory) : directory_(Absolute(directory)) {}
 
 ConfigFile::~ConfigFile() { Close(); }
 
@@ -71,8 +86,13 @@ void ConfigFile::Close() {
 }
 
 void ConfigFile::Remove() {
-  // Removed while still locked, so no one opens it in between.
-  if (!path_.empty()) ::unlink(path_.c_str());
+  // Removed while still locked, so no one opens it in between, and only
+  // while its name still names the file this run holds.
+  struct stat held, named;
+  if (fd_ >= 0 && !path_.empty() && ::fstat(fd_, &held) == 0 &&
+      ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+      held.st_ino == named.st_ino)
+    ::unlink(path_.c_str());
   Close();
 }
 

@@ -145,6 +145,29 @@ TEST(ConfigFileTest, HoldsAnExclusiveLockThatKeepsASharedOneOut) {
   ::close(other);
 }
 
+// A new file made by this run goes again when the user answers N, wherever
+// the working directory has moved meanwhile, and only if its name still
+// names that file.
+TEST(ConfigFileTest, RemovesOnlyTheFileItCreatedWhereverTheRunHasMoved) {
+  ScratchDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  ConfigFile made(".");
+  ASSERT_EQ(made.Create(), 0);
+  fs::current_path("/");
+  made.Remove();
+  EXPECT_FALSE(fs::exists(dir.path() / "VARN.CFG"));
+
+  fs::current_path(dir.path());
+  ConfigFile replaced(".");
+  ASSERT_EQ(replaced.Create(), 0);
+  WriteBytes(dir.path() / "other", Bytes{7});
+  fs::rename(dir.path() / "other", dir.path() / "VARN.CFG");  // another program's file now
+  replaced.Remove();
+  EXPECT_EQ(FileBytes(dir.path() / "VARN.CFG"), Bytes{7});
+  fs::current_path(before);
+}
+
 }  // namespace
 
 class MonochromeFlowTest : public MainFlowTest {
