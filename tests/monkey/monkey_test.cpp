@@ -84,7 +84,14 @@ Start MakeStart(std::uint32_t seed) {
   // Mostly past the start: Space creates a missing VARN.CFG, Enter closes
   // the import's box (on a usable file they open the Paths screen).
   if (files.Pick(4) != 0) s.keys = " \r";
+  // A third of the runs head for the Scheduler (Down, Down, Enter) and
+  // often a new entry (Ins) or F10, so SCHEDULE.DAT gets written too.
+  if (files.Pick(3) == 0) {
+    s.keys += std::string("\0P\0P\r", 5);
+    if (files.Pick(2) == 0) s.keys += std::string("\0R", 2);
+  }
   s.keys += keys.KeyBytes(static_cast<int>(20 + files.Pick(400)));
+  if (files.Pick(3) == 0) s.keys += std::string("\0D", 2);
   const char* floods[] = {"", "\x1b", "\x1by", "\x1bn", "\x1b\r"};
   const std::string unit = floods[files.Pick(5)];
   for (int i = 0; i < 30 && !unit.empty(); ++i) s.flood += unit;
