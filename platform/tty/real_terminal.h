@@ -30,7 +30,7 @@
 
 namespace platform {
 
-class RealTerminal : public Terminal {
+class RealTerminal final : public Terminal {
  public:
   static std::unique_ptr<RealTerminal> Open(std::string& error);
   ~RealTerminal() override;
