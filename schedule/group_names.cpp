@@ -18,7 +18,8 @@ namespace schedule {
 
 namespace {
 
-constexpr const char* AutorequestedName = "Autorequested areas";
+constexpr char AutorequestedName[] = "Autorequested areas";
+static_assert(sizeof AutorequestedName <= GroupNameSize, "the name and its NUL fit the table");
 
 std::string GEchoPath(const SchedulerState& state) {
   if (!state.config) return "";
@@ -88,7 +89,8 @@ void LoadGroupNames(toolkit::Toolkit& tk, SchedulerState& state) {
     ShowNoNames(tk);
   } else {
     CopyGroupNames(setup.data(), static_cast<std::size_t>(size), state.groupNames);
-    std::strcpy(state.groupNames[records::GroupCount].data(), AutorequestedName);
+    std::memcpy(state.groupNames[records::GroupCount].data(), AutorequestedName,
+                sizeof AutorequestedName);
   }
   state.groupNamesLoaded = true;
 }
