@@ -25,7 +25,7 @@ std::string Absolute(const std::string& directory) {
 
 }  // namespace
 
-ConfigFile::ConfigFile(std::string directory) : directory_(Absolute(directory)) {}
+ConfigFile::ConfigFile(const std::string& directory) : directory_(Absolute(directory)) {}
 
 ConfigFile::~ConfigFile() { Close(); }
 

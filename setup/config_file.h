@@ -10,7 +10,7 @@ namespace setup {
 
 class ConfigFile {
  public:
-  explicit ConfigFile(std::string directory = ".");
+  explicit ConfigFile(const std::string& directory = ".");
   ~ConfigFile();
   ConfigFile(const ConfigFile&) = delete;
   ConfigFile& operator=(const ConfigFile&) = delete;
