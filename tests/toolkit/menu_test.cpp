@@ -9,8 +9,6 @@
 namespace toolkit::testing {
 namespace {
 
-using platform::Cell;
-
 // What the handlers were called with, in order.
 struct CallLog {
   struct Call {
