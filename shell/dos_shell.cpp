@@ -13,7 +13,7 @@
 #include "toolkit/screen.h"
 #include "toolkit/toolkit.h"
 
-extern char** environ;
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX has no header declare it
 
 namespace shell {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/signals.h"
 
-extern char** environ;
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX has no header declare it
 
 namespace shell {
 
