@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "schedule/record/file_io.h"
 #include "update/convert_record.h"
-#include "update/file_io.h"
 
 namespace update {
 namespace {
@@ -23,13 +23,13 @@ StreamResult ConvertStream(int in, int out, std::uint8_t areatagWidth) {
   std::vector<records::ScheduleRecord> newRecords(ChunkRecords);
   const std::size_t chunkBytes = ChunkRecords * sizeof(records::ScheduleRecordRev0);
   for (;;) {
-    ssize_t got = ReadFull(in, oldRecords.data(), chunkBytes);
+    ssize_t got = records::ReadFull(in, oldRecords.data(), chunkBytes);
     if (got < 0) return {errno, false};
     const std::size_t whole = static_cast<std::size_t>(got) / sizeof(records::ScheduleRecordRev0);
     for (std::size_t i = 0; i < whole; ++i)
       newRecords[i] = ConvertRecord(oldRecords[i], areatagWidth);
     if (whole > 0 &&
-        WriteAll(out, newRecords.data(), whole * sizeof(records::ScheduleRecord)) != 0) {
+        records::WriteAll(out, newRecords.data(), whole * sizeof(records::ScheduleRecord)) != 0) {
       return {errno, true};
     }
     if (static_cast<std::size_t>(got) < chunkBytes) return {0, false};

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "schedule/record/file_io.h"
 #include "schedule/record/schedule_record.h"
 #include "setup/record/bare_name.h"
 #include "setup/record/config_record.h"
 #include "update/convert_stream.h"
-#include "update/file_io.h"
 
 namespace update {
 namespace {
@@ -108,14 +108,14 @@ class UpdateRun {
     }
 
     std::uint8_t config[records::ConfigSize] = {};
-    got = ReadFull(config_.fd(), config, sizeof config);
+    got = records::ReadFull(config_.fd(), config, sizeof config);
     if (got < 0) return Fail(records::ConfigFileName, errno);
     // A record too short to hold the width leaves every report auto-adjusting.
     const std::uint8_t width = static_cast<std::size_t>(got) > records::ConfigAreatagWidthOffset
                                    ? config[records::ConfigAreatagWidthOffset]
                                    : records::AutoAreatagWidth;
 
-    if (WriteAll(newFile_.fd(), &records::ScheduleRevision, 1) != 0) {
+    if (records::WriteAll(newFile_.fd(), &records::ScheduleRevision, 1) != 0) {
       return Fail(records::ScheduleNewFileName, errno);
     }
     StreamResult stream = ConvertStream(schedule_.fd(), newFile_.fd(), width);

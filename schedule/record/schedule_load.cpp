@@ -5,24 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "schedule/record/file_io.h"
 #include "schedule/record/schedule_file.h"
 #include "setup/record/bare_name.h"
 
 namespace records {
 namespace {
-
-// Reads until `size` bytes or end of file; the byte count, or -1 with errno.
-ssize_t ReadFull(int fd, void* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = read(fd, static_cast<char*>(data) + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
 
 class OpenFile {
  public:

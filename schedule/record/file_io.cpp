@@ -1,10 +1,10 @@
-#include "update/file_io.h"
+#include "schedule/record/file_io.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace update {
+namespace records {
 
 ssize_t ReadFull(int fd, void* data, std::size_t size) {
   std::size_t done = 0;
@@ -33,4 +33,4 @@ int WriteAll(int fd, const void* data, std::size_t size) {
   return 0;
 }
 
-}  // namespace update
+}  // namespace records

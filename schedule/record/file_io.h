@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace update {
+namespace records {
 
 // Reads until `size` bytes or end of file: the byte count, or -1 with errno.
 ssize_t ReadFull(int fd, void* data, std::size_t size);
@@ -13,4 +13,4 @@ ssize_t ReadFull(int fd, void* data, std::size_t size);
 // Writes all of `data`: 0, or -1 with errno.
 int WriteAll(int fd, const void* data, std::size_t size);
 
-}  // namespace update
+}  // namespace records
