@@ -29,10 +29,13 @@ std::string ScreenWriter::EnterSequence() {
 std::string ScreenWriter::LeaveSequence() const {
   std::string out = "\x1b[0m";
   if (!caps_.utf8) out += caps_.exitAcs;
-  if (!caps_.resetCursorShape.empty())
-    out += caps_.resetCursorShape;
-  else if (caps_.cursorShapes)
+  // No terminal reliably reports its cursor shape, so the shape the user
+  // configured (DECSCUSR 0) is put back; terminfo's Se names a fixed shape
+  // (a steady block on xterm) and would replace a blinking or bar cursor.
+  if (caps_.cursorShapes)
     out += "\x1b[0 q";
+  else
+    out += caps_.resetCursorShape;
   out += caps_.showCursor;
   out += caps_.exitAltScreen;
   return out;

@@ -112,6 +112,12 @@ class PtyVarncfg {
     return t;
   }
   const termios& ModesBefore() const { return before_; }
+  // Bytes typed but not yet read by anyone on the terminal.
+  int PendingInput() const {
+    int n = -1;
+    ::ioctl(slave_, FIONREAD, &n);
+    return n;
+  }
   const std::string& Output() const { return output_; }
   pid_t pid() const { return pid_; }
 

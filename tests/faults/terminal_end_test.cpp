@@ -53,9 +53,27 @@ TEST(TerminalAfterTheEnd, ModesScreenAndCursorAreBackAndNothingIsWritten) {
       const std::string& out = p.Output();
       EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h")) << c.name << ": normal screen";
       EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l")) << c.name << ": cursor shown";
+      // The cursor takes the shape the user's terminal is set to again.
+      const std::size_t lastShape = out.rfind(" q");
+      ASSERT_NE(lastShape, std::string::npos) << c.name;
+      EXPECT_EQ(out.substr(lastShape - 3, 5), "\x1b[0 q") << c.name << ": cursor shape";
     }
     EXPECT_TRUE(StateOf(dir / "VARN.CFG") == before) << c.name;
   }
+}
+
+// Keys typed ahead of the Esc that ends the run do not reach the shell the
+// user goes back to.
+TEST(TerminalAfterTheEnd, KeysTypedAheadAreDropped) {
+  Scratch dir;
+  WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+  PtyVarncfg p(dir.path());
+  ASSERT_TRUE(p.WaitFor("Scheduler"));
+  p.Send(KeyEsc + KeyEsc + "rm -rf *\r");
+  const int status = p.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(p.PendingInput(), 0);
 }
 
 }  // namespace
