@@ -17,7 +17,8 @@ struct EndCase {
   const char* name;
   std::function<void(PtyVarncfg&)> end;
   int signal;          // the signal that ends the process, or 0
-  int exitCode;        // when no signal does
+  int exitCode;        // when no signal does (or, for a closed terminal, when
+                       // the end of input is read before the hang-up arrives)
   bool terminalAlive;  // a hung-up terminal has no modes to restore and no output
 };
 
@@ -28,7 +29,7 @@ const EndCase EndCases[] = {
     {"SIGHUP", [](PtyVarncfg& p) { ::kill(p.pid(), SIGHUP); }, SIGHUP, 0, true},
     {"SIGQUIT", [](PtyVarncfg& p) { ::kill(p.pid(), SIGQUIT); }, SIGQUIT, 0, true},
     {"SIGSEGV", [](PtyVarncfg& p) { ::kill(p.pid(), SIGSEGV); }, SIGSEGV, 0, true},
-    {"terminal closed", [](PtyVarncfg& p) { p.CloseMaster(); }, SIGHUP, 0, false},
+    {"terminal closed", [](PtyVarncfg& p) { p.CloseMaster(); }, SIGHUP, 1, false},
 };
 
 TEST(TerminalAfterTheEnd, ModesScreenAndCursorAreBackAndNothingIsWritten) {
@@ -41,7 +42,11 @@ TEST(TerminalAfterTheEnd, ModesScreenAndCursorAreBackAndNothingIsWritten) {
     EXPECT_FALSE(SameModes(p.ModesNow(), p.ModesBefore())) << c.name << ": raw mode while running";
     c.end(p);
     const int status = p.WaitExit();
-    if (c.signal != 0) {
+    if (!c.terminalAlive && WIFEXITED(status)) {
+      // The hang-up and the end of input race: the run may also end on the
+      // end of input it read first, with exit code 1.
+      EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.name;
+    } else if (c.signal != 0) {
       ASSERT_TRUE(WIFSIGNALED(status)) << c.name << ": status " << status;
       EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
     } else {
