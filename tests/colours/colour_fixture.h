@@ -13,25 +13,15 @@
 #include "colours/color_setup.h"
 #include "platform/virtual/virtual_terminal.h"
 #include "setup/record/config_record.h"
+#include "tests/support/screen_keys.h"
 #include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"
 
 namespace colours::testing {
 
-inline std::string Ext(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-inline const std::string Left = Ext(0x4B);
-inline const std::string Right = Ext(0x4D);
-inline const std::string Up = Ext(0x48);
-inline const std::string Down = Ext(0x50);
+// The key names (Up, Down, Enter, Esc, Ext, Times, ...) and file helpers.
+using namespace testing_support;
 inline const std::string AltR = Ext(0x13);
-inline const std::string Enter = "\r";
-inline const std::string Esc = "\x1b";
-
-inline std::string Times(int n, const std::string& keys) {
-  std::string all;
-  for (int i = 0; i < n; ++i) all += keys;
-  return all;
-}
 
 class ColourTest : public ::testing::Test {
  protected:

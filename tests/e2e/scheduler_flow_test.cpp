@@ -6,11 +6,14 @@
 
 #include "schedule/record/schedule_record.h"
 #include "shell_session.h"
+#include "tests/support/file_bytes.h"
 
 namespace e2e {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using testing_support::Bytes;
+using testing_support::FileBytes;
+using testing_support::WriteBytes;
 
 Bytes DefaultFile() {
   Bytes bytes(1 + sizeof records::DefaultScheduleRecord);
@@ -18,17 +21,6 @@ Bytes DefaultFile() {
   std::memcpy(bytes.data() + 1, &records::DefaultScheduleRecord,
               sizeof records::DefaultScheduleRecord);
   return bytes;
-}
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
 }
 
 class SchedulerE2eTest : public ::testing::Test {
@@ -61,7 +53,7 @@ TEST_F(SchedulerE2eTest, NewScheduleIsSavedAsTheDefaultRecord) {
   session.Keys("F10");
   ASSERT_TRUE(session.WaitFor(" View 01/01 ")) << session.Screen();
   Leave();
-  EXPECT_EQ(ReadFile(session.Dir() / "SCHEDULE.DAT"), DefaultFile());
+  EXPECT_EQ(FileBytes(session.Dir() / "SCHEDULE.DAT"), DefaultFile());
 }
 
 TEST_F(SchedulerE2eTest, NameTypedInLowerCaseIsStoredUpperCaseAndNulPadded) {
@@ -79,11 +71,11 @@ TEST_F(SchedulerE2eTest, NameTypedInLowerCaseIsStoredUpperCaseAndNulPadded) {
   Bytes expected = DefaultFile();
   std::fill_n(expected.begin() + 1, records::ReportNameSize, 0);
   std::memcpy(expected.data() + 1, "AB.TXT", 6);
-  EXPECT_EQ(ReadFile(session.Dir() / "SCHEDULE.DAT"), expected);
+  EXPECT_EQ(FileBytes(session.Dir() / "SCHEDULE.DAT"), expected);
 }
 
 TEST_F(SchedulerE2eTest, DeletingTheOnlyEntryRemovesTheFile) {
-  WriteFile(session.Dir() / "SCHEDULE.DAT", DefaultFile());
+  WriteBytes(session.Dir() / "SCHEDULE.DAT", DefaultFile());
   OpenScheduler();
   ASSERT_TRUE(session.WaitFor(" View 01/01 ")) << session.Screen();
   session.Keys("DC");
@@ -97,7 +89,7 @@ TEST_F(SchedulerE2eTest, DeletingTheOnlyEntryRemovesTheFile) {
 TEST_F(SchedulerE2eTest, RevisionZeroFileIsRefusedAndKept) {
   Bytes old(114, 0);
   old[0] = 'R';
-  WriteFile(session.Dir() / "SCHEDULE.DAT", old);
+  WriteBytes(session.Dir() / "SCHEDULE.DAT", old);
   OpenScheduler();
   ASSERT_TRUE(session.WaitFor("SCHEDULE.DAT has wrong revision number. Please delete or update."))
       << session.Screen();
@@ -105,7 +97,7 @@ TEST_F(SchedulerE2eTest, RevisionZeroFileIsRefusedAndKept) {
   ASSERT_TRUE(session.WaitForGone("wrong revision")) << session.Screen();
   session.Keys("Escape");
   EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_EQ(ReadFile(session.Dir() / "SCHEDULE.DAT"), old);
+  EXPECT_EQ(FileBytes(session.Dir() / "SCHEDULE.DAT"), old);
 }
 
 }  // namespace

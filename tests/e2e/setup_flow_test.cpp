@@ -9,22 +9,15 @@
 #include <algorithm>
 
 #include "shell_session.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/patterned_config.h"
 
 namespace e2e {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::Bytes;
+using testing_support::FileBytes;
+using testing_support::WriteBytes;
 
 std::string Text(const Bytes& bytes, std::size_t offset) {
   return std::string(reinterpret_cast<const char*>(bytes.data()) + offset);
@@ -49,21 +42,7 @@ Bytes SetupGe(std::uint16_t revision, std::uint8_t logStyle, const std::string& 
   return bytes;
 }
 
-// A valid VARN.CFG of `size` bytes whose unnamed bytes all hold a pattern.
-Bytes PatternedConfig(std::size_t size) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 3);
-  bytes[0] = records::ConfigVersion;
-  bytes[90] = '\0';   // logFilePath
-  bytes[170] = '\0';  // gechoPath
-  bytes[236] = '\0';  // reportsPath
-  bytes[368] = 0;     // keepSummaryLog
-  bytes[369] = 0xFC;  // logFlags: OpenedBySetup clear, VARN's bits set
-  bytes[371] = 1;
-  std::copy(colours::DefaultColorPalette.begin(), colours::DefaultColorPalette.end(),
-            bytes.begin() + 372);
-  return bytes;
-}
+using testing_support::PatternedConfig;
 
 class SetupFlowE2eTest : public ::testing::Test {
  protected:

@@ -8,23 +8,11 @@
 #include "colours/palette/palette.h"
 #include "setup/record/config_record.h"
 #include "tests/faults/fault_support.h"
+#include "tests/support/patterned_config.h"
 
 namespace faults {
 
-inline Bytes PatternedConfig(std::size_t size) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 3);
-  bytes[0] = records::ConfigVersion;
-  bytes[90] = '\0';   // logFilePath
-  bytes[170] = '\0';  // gechoPath
-  bytes[236] = '\0';  // reportsPath
-  bytes[368] = 0;     // keepSummaryLog
-  bytes[369] = 0xFC;  // logFlags
-  bytes[371] = 1;
-  std::copy(colours::DefaultColorPalette.begin(), colours::DefaultColorPalette.end(),
-            bytes.begin() + 372);
-  return bytes;
-}
+using testing_support::PatternedConfig;
 
 // PatternedConfig after "Keep SUMMARY.LOG" was switched on and saved.
 inline Bytes WithSummaryLogKept(Bytes bytes) {

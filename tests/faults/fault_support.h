@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
+
 namespace faults {
 
 namespace fs = std::filesystem;
@@ -40,16 +42,8 @@ class Scratch {
   fs::path path_;
 };
 
-inline Bytes FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::FileBytes;
+using testing_support::WriteBytes;
 
 // What a file looks like from outside: bytes, inode, links, mode, owner and
 // modification time.

@@ -12,22 +12,15 @@
 #include "schedule/record/schedule_record.h"
 #include "setup/gecho_import.h"
 #include "setup/record/config_record.h"
+#include "tests/support/file_bytes.h"
 
 namespace monkey {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-inline Bytes ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::FileBytes;
+using testing_support::WriteBytes;
 
 class FileMonkey {
  public:

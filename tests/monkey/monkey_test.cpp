@@ -147,7 +147,7 @@ struct Reach {
 // Empty when the run ended well and left only well formed files.
 std::string Judge(const Start& s, int status, Reach& reach) {
   const std::string output = [&] {
-    const Bytes b = ReadBytes(s.dir / "output");
+    const Bytes b = FileBytes(s.dir / "output");
     return std::string(b.begin(), b.end());
   }();
   for (const char* bad : {"Sanitizer", "runtime error", "virtual terminal:"})
@@ -163,7 +163,7 @@ std::string Judge(const Start& s, int status, Reach& reach) {
 
   const fs::path c = s.dir / "c";
   const bool hasConfig = fs::exists(c / "VARN.CFG"), hasSchedule = fs::exists(c / "SCHEDULE.DAT");
-  const Bytes config = ReadBytes(c / "VARN.CFG"), schedule = ReadBytes(c / "SCHEDULE.DAT");
+  const Bytes config = FileBytes(c / "VARN.CFG"), schedule = FileBytes(c / "SCHEDULE.DAT");
   reach.configWrites += hasConfig && config.size() >= records::ConfigSize && config != s.config;
   reach.scheduleWrites += hasSchedule && schedule != s.schedule;
   reach.shells += output.find("shell") != std::string::npos;

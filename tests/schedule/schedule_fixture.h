@@ -24,6 +24,7 @@
 #include "schedule/record/schedule_record.h"
 #include "schedule/schedule_screen.h"
 #include "setup/record/config_record.h"
+#include "tests/support/screen_keys.h"
 #include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
@@ -34,17 +35,10 @@ using Bytes = std::vector<unsigned char>;
 using colours::ColorRole;
 using records::ScheduleRecord;
 
-inline std::string Ext(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-inline const std::string Left = Ext(0x4B), Right = Ext(0x4D), Up = Ext(0x48), Down = Ext(0x50);
+// The key names (Up, Down, Enter, Esc, Ext, Times, ...) and file helpers.
+using namespace testing_support;
 inline const std::string Home = Ext(0x47), End = Ext(0x4F), Ins = Ext(0x52), Del = Ext(0x53);
 inline const std::string F9 = Ext(0x43), F10 = Ext(0x44);
-inline const std::string Enter = "\r", Esc = "\x1b";
-
-inline std::string Times(int n, const std::string& keys) {
-  std::string all;
-  for (int i = 0; i < n; ++i) all += keys;
-  return all;
-}
 
 // The list window on 80x25: columns 1 to 80, rows 6 to 19.
 inline constexpr int WinX = 1, WinY = 6, ValueX = 12;

@@ -20,6 +20,8 @@
 #include "platform/virtual/virtual_terminal.h"
 #include "setup/dos_view_disk.h"
 #include "setup/setup_state.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/screen_keys.h"
 #include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"
 
@@ -27,17 +29,8 @@ namespace setup::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string Ext(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-inline const std::string Down = Ext(0x50);
-inline const std::string Up = Ext(0x48);
-inline const std::string Enter = "\r";
-inline const std::string Esc = "\x1b";
-
-inline std::string Times(int n, const std::string& keys) {
-  std::string all;
-  for (int i = 0; i < n; ++i) all += keys;
-  return all;
-}
+// The key names (Up, Down, Enter, Esc, Ext, Times, ...) and file helpers.
+using namespace testing_support;
 
 // A fresh scratch directory, removed afterwards.
 class ScratchDir {
@@ -56,16 +49,8 @@ class ScratchDir {
   fs::path path_;
 };
 
-inline std::vector<unsigned char> FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::FileBytes;
+using testing_support::WriteBytes;
 
 class SetupTest : public ::testing::Test {
  protected:
