@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "colours/picker_grid.h"
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 #include "toolkit/keys.h"
 #include "toolkit/toolkit.h"
 

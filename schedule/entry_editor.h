@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 

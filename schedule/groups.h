@@ -2,7 +2,7 @@
 // autorequested areas, toggled by cursor, by letter or all at once.
 #pragma once
 
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 

@@ -1,7 +1,7 @@
 // The editors of the fields "Type" and "Options" of an entry.
 #pragma once
 
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "schedule/record/schedule_file.h"
-#include "schedule/record/schedule_record.h"
-#include "setup/record/config_record.h"
+#include "records/schedule_file.h"
+#include "records/schedule_record.h"
+#include "records/config_record.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 

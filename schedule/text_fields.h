@@ -2,7 +2,7 @@
 // check, and the command run after the report is made.
 #pragma once
 
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 

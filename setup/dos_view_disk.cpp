@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 
 namespace setup {
 

@@ -7,7 +7,7 @@
 
 #include "setup/gecho_import.h"
 #include "setup/prompts.h"
-#include "setup/record/bare_name.h"
+#include "records/bare_name.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/toolkit.h"
@@ -38,7 +38,7 @@ bool SameRecords(const records::ConfigRecord& a, const records::ConfigRecord& b)
 }
 
 // The main menu until it is left and the changes are settled.
-void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, ConfigFile& file, bool newFile) {
+void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file, bool newFile) {
   for (;;) {
     toolkit::RunMenu(tk, state.menus.mainMenu);
     if (SameRecords(state.workingConfig, state.referenceConfig)) {
@@ -106,7 +106,7 @@ void DrawBackdrop(toolkit::Toolkit& tk) {
   s.PutHLine(1, s.ScreenRows - 1, s.ScreenCols, tk.Attr(colours::BottomLine), 0xC4);
 }
 
-int RunSetup(toolkit::Toolkit& tk, SetupState& state, ConfigFile& file) {
+int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file) {
   state.workingConfig = records::ConfigRecord{};
   state.referenceConfig = records::ConfigRecord{};
   const bool monochrome = tk.terminal.IsMonochrome();

@@ -2,7 +2,7 @@
 // menu, the save question and the screen the user gets back.
 #pragma once
 
-#include "setup/config_file.h"
+#include "records/config_file.h"
 #include "setup/setup_state.h"
 
 namespace toolkit {
@@ -28,6 +28,6 @@ void DrawBackdrop(toolkit::Toolkit& tk);
 // Everything after the toolkit's start: returns the exit code of an orderly
 // end (the screen below the header restored, the cursor placed). Fatal
 // conditions end the program through tk.Terminate.
-int RunSetup(toolkit::Toolkit& tk, SetupState& state, ConfigFile& file);
+int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file);
 
 }  // namespace setup

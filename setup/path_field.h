@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 #include "toolkit/window.h"
 
 namespace setup {

@@ -1,6 +1,6 @@
 #include "setup/program_states.h"
 
-#include "setup/config_file.h"
+#include "records/config_file.h"
 #include "setup/main_flow.h"
 #include "toolkit/toolkit.h"
 
@@ -31,7 +31,7 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
 int RunVarncfg(toolkit::Toolkit& tk, ProgramStates& states) {
   ChoosePalette(tk, states.setup);
   tk.InitToolkit();
-  ConfigFile file(states.setup.configDirectory);
+  records::ConfigFile file(states.setup.configDirectory);
   return RunSetup(tk, states.setup, file);
 }
 

@@ -8,7 +8,7 @@
 
 #include "colours/info_screen.h"
 #include "setup/path_disk.h"
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 #include "toolkit/window.h"
 
 namespace setup {

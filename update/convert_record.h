@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 
 namespace update {
 

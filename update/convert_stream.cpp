@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "schedule/record/file_io.h"
+#include "records/file_io.h"
 #include "update/convert_record.h"
 
 namespace update {

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "schedule/record/file_io.h"
-#include "schedule/record/schedule_record.h"
-#include "setup/record/bare_name.h"
-#include "setup/record/config_record.h"
+#include "records/file_io.h"
+#include "records/schedule_record.h"
+#include "records/bare_name.h"
+#include "records/config_record.h"
 #include "update/convert_stream.h"
 
 namespace update {

@@ -1,6 +1,6 @@
 #include "platform/tty/key_decoder.h"
 
-#include "platform/tty/cp437.h"
+#include "records/cp437.h"
 
 namespace platform::tty {
 
@@ -126,7 +126,7 @@ bool KeyDecoder::DecodeUtf8(bool expired) {
     u = (u << 6) | (c & 0x3F);
   }
   Drop(length);
-  const int code = Cp437FromUnicode(u);
+  const int code = records::Cp437FromUnicode(u);
   if (code >= 0x80) keys_.push_back(static_cast<std::uint8_t>(code));
   return true;
 }
@@ -208,7 +208,7 @@ bool KeyDecoder::DecodeOne(bool expired) {
     Drop(1);
     if (const std::uint8_t alt = AltScanCode(b & 0x7F)) {
       EmitExtended(alt);
-    } else if (const int code = Cp437FromUnicode(b); code >= 0x80) {
+    } else if (const int code = records::Cp437FromUnicode(b); code >= 0x80) {
       keys_.push_back(static_cast<std::uint8_t>(code));  // Latin-1 text
     }
     return true;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/tty/cp437.h"
+#include "records/cp437.h"
 
 namespace platform::tty {
 
@@ -44,9 +44,9 @@ std::string ScreenWriter::LeaveSequence() const {
 ScreenWriter::Glyph ScreenWriter::GlyphOf(Cell cell, const TextStyle& style) const {
   Glyph g{{' '}, 1, false};
   if (style.invisible) return g;
-  const Cp437Glyph& entry = Cp437Table[cell.ch];
+  const records::Cp437Glyph& entry = records::Cp437Table[cell.ch];
   if (caps_.utf8) {
-    g.length = AppendUtf8(entry.unicode, g.bytes);
+    g.length = records::AppendUtf8(entry.unicode, g.bytes);
     return g;
   }
   if (entry.acs != 0) {

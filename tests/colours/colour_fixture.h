@@ -12,7 +12,7 @@
 
 #include "colours/color_setup.h"
 #include "platform/virtual/virtual_terminal.h"
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 #include "tests/support/screen_keys.h"
 #include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"

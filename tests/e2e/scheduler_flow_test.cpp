@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 #include "shell_session.h"
 #include "tests/support/file_bytes.h"
 

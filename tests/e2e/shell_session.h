@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "colours/palette/palette.h"
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 
 namespace e2e {
 

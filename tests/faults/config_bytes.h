@@ -6,7 +6,7 @@
 #include <string>
 
 #include "colours/palette/palette.h"
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/patterned_config.h"
 

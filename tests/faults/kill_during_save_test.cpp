@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "schedule/record/schedule_file.h"
+#include "records/schedule_file.h"
 #include "tests/faults/fault_support.h"
 #include "tests/faults/save_loop_lists.h"
 

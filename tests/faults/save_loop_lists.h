@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 
 namespace faults {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "schedule/record/schedule_file.h"
+#include "records/schedule_file.h"
 #include "tests/faults/config_bytes.h"
 #include "tests/faults/pty_varncfg.h"
 #include "tests/faults/save_loop_lists.h"

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "setup/config_file.h"
+#include "records/config_file.h"
 
 namespace {
 const std::string& ScratchDir() {
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, f);
   std::fclose(f);
 
-  setup::ConfigFile file(ScratchDir());
+  records::ConfigFile file(ScratchDir());
   if (file.Open() != 0) return 0;
   records::ConfigRecord record;
   std::memset(&record, 0xA5, sizeof record);

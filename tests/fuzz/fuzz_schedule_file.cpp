@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "schedule/record/schedule_file.h"
+#include "records/schedule_file.h"
 
 namespace {
 const std::string& ScratchDir() {

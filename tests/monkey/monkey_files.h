@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 #include "setup/gecho_import.h"
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 #include "tests/support/file_bytes.h"
 
 namespace monkey {

@@ -1,4 +1,4 @@
-#include "setup/record/bare_name.h"
+#include "records/bare_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 
 #include <gtest/gtest.h>
 

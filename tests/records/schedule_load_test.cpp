@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "schedule/record/schedule_file.h"
+#include "records/schedule_file.h"
 #include "tests/records/scratch_dir.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 
 namespace {
 

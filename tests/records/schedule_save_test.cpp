@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "schedule/record/schedule_file.h"
+#include "records/schedule_file.h"
 #include "tests/records/scratch_dir.h"
 
 namespace {

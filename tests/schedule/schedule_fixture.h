@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "platform/virtual/virtual_terminal.h"
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 #include "schedule/schedule_screen.h"
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 #include "tests/support/screen_keys.h"
 #include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"

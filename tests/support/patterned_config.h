@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "colours/palette/palette.h"
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 #include "tests/support/file_bytes.h"
 
 namespace testing_support {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tty/cp437.h"
+#include "records/cp437.h"
 
 namespace platform::tty {
 namespace {
@@ -61,7 +61,7 @@ int Index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.i
 char32_t ExpectedChar(const TerminalCaps& caps, Cell cell) {
   const TextStyle style = StyleOf(cell.attr, false, caps.colours);
   if (style.invisible) return ' ';
-  const Cp437Glyph& g = Cp437Table[cell.ch];
+  const records::Cp437Glyph& g = records::Cp437Table[cell.ch];
   if (caps.utf8) return g.unicode == 0xA0 ? 0xA0 : g.unicode;
   if (g.acs && caps.acs[static_cast<unsigned char>(g.acs)] == g.acs) return DecGraphic(g.acs);
   return static_cast<unsigned char>(g.ascii);

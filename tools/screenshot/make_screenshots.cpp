@@ -18,7 +18,7 @@
 
 #include "platform/dos_view.h"
 #include "platform/virtual/virtual_terminal.h"
-#include "setup/config_file.h"
+#include "records/config_file.h"
 #include "setup/main_flow.h"
 #include "setup/program_states.h"
 #include "toolkit/toolkit.h"
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   setup::ChoosePalette(tk, state);
   tk.InitToolkit();
   tk.host = {platform::HostAtBios, 0, 0};
-  setup::ConfigFile file(state.configDirectory);
+  records::ConfigFile file(state.configDirectory);
   const int code = setup::RunSetup(tk, state, file);
   if (next != Walk().size()) {
     std::fprintf(stderr, "make_screenshots: VARNCFG ended after step %zu of %zu\n", next,

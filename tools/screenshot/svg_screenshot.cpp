@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/tty/cp437.h"
+#include "records/cp437.h"
 #include "tools/screenshot/box_glyphs.h"
 
 namespace screenshot {
@@ -145,7 +145,7 @@ void AppendText(const Grid& grid, std::string& svg) {
              Foreground(grid.At(col, row).attr) == colour) {
         if (!xs.empty()) xs += ' ';
         xs += std::to_string(col * CellWidth);
-        AppendEscaped(platform::tty::Cp437Table[grid.At(col, row).ch].unicode, chars);
+        AppendEscaped(records::Cp437Table[grid.At(col, row).ch].unicode, chars);
         ++col;
       }
       svg += "<text x=\"" + xs + "\" y=\"" + std::to_string(row * CellHeight + 15) + "\" fill=\"" +

@@ -3,7 +3,7 @@
 // standard output after the first save.
 #include <cstdio>
 
-#include "schedule/record/schedule_file.h"
+#include "records/schedule_file.h"
 #include "tests/faults/save_loop_lists.h"
 
 int main(int argc, char** argv) {

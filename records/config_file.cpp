@@ -1,4 +1,4 @@
-#include "setup/config_file.h"
+#include "records/config_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "setup/record/bare_name.h"
+#include "records/bare_name.h"
 
-namespace setup {
+namespace records {
 
 namespace {
 
@@ -96,4 +96,4 @@ void ConfigFile::Remove() {
   Close();
 }
 
-}  // namespace setup
+}  // namespace records

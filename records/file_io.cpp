@@ -1,4 +1,4 @@
-#include "schedule/record/file_io.h"
+#include "records/file_io.h"
 
 #include <unistd.h>
 

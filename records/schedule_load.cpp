@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "schedule/record/file_io.h"
-#include "schedule/record/schedule_file.h"
-#include "setup/record/bare_name.h"
+#include "records/file_io.h"
+#include "records/schedule_file.h"
+#include "records/bare_name.h"
 
 namespace records {
 namespace {

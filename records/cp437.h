@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace platform::tty {
+namespace records {
 
 struct Cp437Glyph {
   char32_t unicode;
@@ -99,4 +99,4 @@ int Cp437FromUnicode(char32_t unicode);
 // Appends the UTF-8 form of `unicode` to `out` and returns its length.
 int AppendUtf8(char32_t unicode, char* out);
 
-}  // namespace platform::tty
+}  // namespace records

@@ -10,8 +10,8 @@
 #include <ctime>
 #include <vector>
 
-#include "schedule/record/schedule_file.h"
-#include "setup/record/bare_name.h"
+#include "records/schedule_file.h"
+#include "records/bare_name.h"
 
 namespace records {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "schedule/record/schedule_record.h"
+#include "records/schedule_record.h"
 
 namespace records {
 

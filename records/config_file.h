@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "setup/record/config_record.h"
+#include "records/config_record.h"
 
-namespace setup {
+namespace records {
 
 class ConfigFile {
  public:
@@ -41,4 +41,4 @@ class ConfigFile {
   int fd_ = -1;
 };
 
-}  // namespace setup
+}  // namespace records

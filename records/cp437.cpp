@@ -1,9 +1,9 @@
-#include "platform/tty/cp437.h"
+#include "records/cp437.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace platform::tty {
+namespace records {
 
 namespace {
 
@@ -57,4 +57,4 @@ int AppendUtf8(char32_t u, char* out) {
   return 4;
 }
 
-}  // namespace platform::tty
+}  // namespace records
