@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "records/schedule_file.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -69,6 +69,7 @@ struct Cell {
   std::string text;  // UTF-8, " " for an empty cell
   int fg = -1, bg = -1;
   bool bold = false, blink = false, reverse = false;
+  friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 struct CursorPos {
