@@ -11,7 +11,7 @@
 
 #include "records/file_io.h"
 #include "records/schedule_file.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
