@@ -7,9 +7,9 @@
 
 namespace schedule {
 
-using colours::WindowData;
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowData;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 using namespace toolkit;
 
 namespace {

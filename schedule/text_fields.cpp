@@ -53,7 +53,7 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
                                             records::ReportNameMaxLength,
                                             toolkit::AllowUpper | toolkit::AllowDigits |
                                                 toolkit::AllowNameChars | toolkit::AllowCursorKeys,
-                                            tk.Attr(colours::InputData));
+                                            tk.Attr(toolkit::InputData));
     if (key == toolkit::KeyEsc) return;
     if (CheckReportMacros(buffer)) break;
     ShowMacroHelp(tk);
@@ -66,7 +66,7 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
 void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, ScheduleRecord& entry) {
   toolkit::ShowHelpLine(tk, "Enter command to execute when report created. No checking done.");
   const int x = window.x + ValueColumn, y = window.y + ExecuteRow;
-  const std::uint8_t attr = tk.Attr(colours::InputData);
+  const std::uint8_t attr = tk.Attr(toolkit::InputData);
   constexpr std::uint8_t everything = 0xFF;
   if (FieldLength(entry.command, sizeof entry.command) <= records::CommandMaxInput) {
     toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, everything, attr);

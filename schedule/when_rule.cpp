@@ -9,9 +9,9 @@
 
 namespace schedule {
 
-using colours::WindowData;
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowData;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 using namespace toolkit;
 
 WhenKind KindOf(std::uint16_t whenRule) {
@@ -143,7 +143,7 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
     for (int day = 0; day <= lastDay; ++day) {
       bool on = whenRule & (1u << day);
       tk.screen.PutCell(box.window.x + 7, box.window.y + firstRow + day,
-                        tk.Attr(colours::WindowKey), on ? 0xFE : ' ');
+                        tk.Attr(toolkit::WindowKey), on ? 0xFE : ' ');
     }
     box.Bar(firstRow + current, 5, WindowSelected);
     std::uint8_t key = ReadKeyByte(tk);

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "colours/palette/palette.h"
 #include "records/config_record.h"
+#include "toolkit/palette.h"
 
 namespace e2e {
 
@@ -65,7 +65,7 @@ class VarncfgSession {
     records::ConfigRecord config;
     std::memset(&config, 0, sizeof config);
     config.recordVersion = records::ConfigVersion;
-    std::memcpy(config.palette, colours::DefaultColorPalette.data(), colours::ColorRoleCount);
+    std::memcpy(config.palette, toolkit::DefaultColorPalette.data(), toolkit::ColorRoleCount);
     std::ofstream(dir_ / "VARN.CFG", std::ios::binary)
         .write(reinterpret_cast<const char*>(&config), sizeof config);
   }
