@@ -11,9 +11,8 @@ namespace schedule {
 bool EditTwoDigits(toolkit::Toolkit& tk, int x, int y, int value, int startAbove99, int& entered) {
   char text[12] = {};  // two digits are shown; room for any int keeps snprintf quiet
   std::snprintf(text, sizeof text, "%d", value > 99 ? startAbove99 : value);
-  std::uint8_t key =
-      toolkit::GetStringXY(tk, x, y, text, 2, toolkit::AllowDigits | toolkit::AllowCursorKeys,
-                           tk.Attr(toolkit::InputData));
+  std::uint8_t key = toolkit::GetStringXY(tk, x, y, text, 2, toolkit::NumberFieldFlags,
+                                          tk.Attr(toolkit::InputData));
   // Esc gives the starting text back, which is taken like typed text (so a
   // stored value out of range is clamped all the same); only a value of
   // three digits, which the field could not show, is then left alone.

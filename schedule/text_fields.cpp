@@ -50,9 +50,7 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
   std::memcpy(buffer, stored.data(), stored.size());
   for (;;) {
     std::uint8_t key = toolkit::GetStringXY(tk, window.x + ValueColumn, window.y + NameRow, buffer,
-                                            records::ReportNameMaxLength,
-                                            toolkit::AllowUpper | toolkit::AllowDigits |
-                                                toolkit::AllowNameChars | toolkit::AllowCursorKeys,
+                                            records::ReportNameMaxLength, toolkit::NameFieldFlags,
                                             tk.Attr(toolkit::InputData));
     if (key == toolkit::KeyEsc) return;
     if (CheckReportMacros(buffer)) break;
@@ -67,9 +65,9 @@ void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, Schedu
   toolkit::ShowHelpLine(tk, "Enter command to execute when report created. No checking done.");
   const int x = window.x + ValueColumn, y = window.y + ExecuteRow;
   const std::uint8_t attr = tk.Attr(toolkit::InputData);
-  constexpr std::uint8_t everything = 0xFF;
   if (FieldLength(entry.command, sizeof entry.command) <= records::CommandMaxInput) {
-    toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, everything, attr);
+    toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, toolkit::AnyTextFlags,
+                         attr);
     return;
   }
   // A longer command from the file does not fit the field: its first 68
@@ -80,7 +78,7 @@ void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, Schedu
   char buffer[records::CommandMaxInput + 1] = {};
   std::memcpy(buffer, stored.data(), stored.size());
   std::uint8_t key =
-      toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, everything, attr);
+      toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, toolkit::AnyTextFlags, attr);
   if (key != toolkit::KeyEsc && stored != buffer) std::memcpy(entry.command, buffer, sizeof buffer);
 }
 

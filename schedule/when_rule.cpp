@@ -1,5 +1,6 @@
 #include "schedule/when_rule.h"
 
+#include <algorithm>
 #include <string>
 
 #include "schedule/number_field.h"
@@ -79,7 +80,7 @@ void DrawValues(Toolkit& tk, SubWindow& box, const records::ScheduleRecord& entr
 void EditByte(Toolkit& tk, int x, int y, std::uint8_t& field, int low, int high) {
   int entered = 0;
   if (EditTwoDigits(tk, x, y, field, high, entered))
-    field = static_cast<std::uint8_t>(Clamp(entered, low, high));
+    field = static_cast<std::uint8_t>(std::clamp(entered, low, high));
 }
 
 void EditDate(Toolkit& tk, SubWindow& box, records::ScheduleRecord& entry) {

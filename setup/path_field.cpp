@@ -15,9 +15,6 @@
 namespace setup {
 namespace {
 
-// Upper case, digits, name punctuation, cursor keys; no blanks.
-constexpr std::uint8_t PathEditFlags = 0x4D;
-
 // The text of a field, never read past its end (a full field has no NUL).
 std::string FieldText(PathField field) {
   return std::string(field.text, strnlen(field.text, field.size));
@@ -90,8 +87,8 @@ void EditPathField(toolkit::Toolkit& tk, int x, int y, int windowWidth, int labe
 
   bool done = false;
   while (!done) {
-    const std::uint8_t key = toolkit::GetStringXY(tk, x, y, buffer.data(), maxLen, PathEditFlags,
-                                                  tk.Attr(toolkit::InputData));
+    const std::uint8_t key = toolkit::GetStringXY(
+        tk, x, y, buffer.data(), maxLen, toolkit::NameFieldFlags, tk.Attr(toolkit::InputData));
     if (key == toolkit::KeyEsc) {
       std::memcpy(field.text, before.data(), field.size);
       done = true;
