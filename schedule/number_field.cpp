@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "schedule/blank_cells.h"
 #include "toolkit/keys.h"
 #include "toolkit/line_editor.h"
 
@@ -10,6 +12,9 @@ namespace schedule {
 
 bool EditTwoDigits(toolkit::Toolkit& tk, int x, int y, int value, int startAbove99, int& entered) {
   char text[12] = {};  // two digits are shown; room for any int keeps snprintf quiet
+  char shown[12] = {};
+  std::snprintf(shown, sizeof shown, "%d", value);
+  if (std::strlen(shown) > 2) BlankCells(tk, x + 2, y, static_cast<int>(std::strlen(shown)) - 2);
   std::snprintf(text, sizeof text, "%d", value > 99 ? startAbove99 : value);
   std::uint8_t key =
       toolkit::GetStringXY(tk, x, y, text, 2, toolkit::AllowDigits | toolkit::AllowCursorKeys,

@@ -65,9 +65,6 @@ void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::Sched
     if (key == KeyEnter && current < WidthIndex) {
       flags ^= static_cast<std::uint16_t>(1u << (records::FirstOptionBit + current));
     } else if (key == KeyEnter) {
-      // A width of three digits from a file would show through the field.
-      tk.screen.FillBlock(box.window.x + ValueColumn + 2, box.window.y + FirstRow + WidthIndex, 1,
-                          1, tk.Attr(WindowText), ' ');
       int entered = 0;
       if (EditTwoDigits(tk, box.window.x + ValueColumn, box.window.y + FirstRow + WidthIndex, width,
                         MaxAreatagWidth, entered)) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "schedule/blank_cells.h"
 #include "schedule/field_text.h"
 #include "schedule/message_box.h"
 #include "schedule/summary.h"
@@ -48,6 +49,10 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
       FieldText(entry.reportName, sizeof entry.reportName, records::ReportNameMaxLength);
   char buffer[records::ReportNameSize] = {};
   std::memcpy(buffer, stored.data(), stored.size());
+  const int shownLength = static_cast<int>(FieldLength(entry.reportName, sizeof entry.reportName));
+  if (shownLength > records::ReportNameMaxLength)
+    BlankCells(tk, window.x + ValueColumn + records::ReportNameMaxLength, window.y + NameRow,
+               shownLength - records::ReportNameMaxLength);
   for (;;) {
     std::uint8_t key = toolkit::GetStringXY(tk, window.x + ValueColumn, window.y + NameRow, buffer,
                                             records::ReportNameMaxLength,

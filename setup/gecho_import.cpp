@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "records/config_file.h"
 #include "setup/prompts.h"
@@ -125,14 +127,28 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   records::ConfigRecord& config = state.workingConfig;
   config.recordVersion = records::ConfigVersion;
   // A log file path the record cannot hold, or a directory the editor
-  // could not hold, is left out.
-  SetText(config.logFilePath, WholeOrEmpty(setup->LogFile(), sizeof config.logFilePath - 1));
-  SetText(config.gechoPath, WholeOrEmpty(DirectoryOf(path), EditorLength));
+  // could not hold, is left out, and the box says so.
+  const std::string logFile = setup->LogFile();
+  const std::string gechoDir = DirectoryOf(path);
+  std::vector<std::string> lines = {
+      "GEcho configuration has been succesfully imported! Please check!"};
+  const auto leftOut = [&lines](const std::string& text, std::size_t max, const char* what) {
+    if (text.size() <= max) return;
+    lines.push_back(std::string(what) + " left empty: longer than " + std::to_string(max) +
+                    " characters.");
+  };
+  leftOut(logFile, sizeof config.logFilePath - 1, "Log file");
+  leftOut(gechoDir, EditorLength, "GEcho directory");
+  leftOut(state.startDirectory, EditorLength, "Reports directory");
+  SetText(config.logFilePath, WholeOrEmpty(logFile, sizeof config.logFilePath - 1));
+  SetText(config.gechoPath, WholeOrEmpty(gechoDir, EditorLength));
   SetText(config.reportsPath, WholeOrEmpty(state.startDirectory, EditorLength));
   config.logFileStyle = setup->LogStyle();
   config.logFlags = records::OpenedBySetup;
   config.importPreset = records::ImportPresetAfterImport;
-  ShowPrompt(tk, {"GEcho configuration has been succesfully imported! Please check!"}, "", AnyKey);
+  std::vector<const char*> texts;
+  for (const std::string& line : lines) texts.push_back(line.c_str());
+  ShowPrompt(tk, texts, "", AnyKey);
 }
 
 }  // namespace setup

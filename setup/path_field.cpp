@@ -97,7 +97,13 @@ void EditPathField(toolkit::Toolkit& tk, int x, int y, int windowWidth, int labe
       done = true;
     } else {
       if (mode == PathMode::Directory) AddTrailingBackslash(buffer.data(), maxLen);
-      std::memcpy(field.text, buffer.data(), std::min(editSize, field.size));
+      // An unchanged text leaves the field's bytes alone, those behind its
+      // NUL included, so accepting it is no change to save.
+      if (std::string(buffer.data()) ==
+          std::string(before.data(), strnlen(before.data(), before.size())))
+        std::memcpy(field.text, before.data(), field.size);
+      else
+        std::memcpy(field.text, buffer.data(), std::min(editSize, field.size));
       done = AcceptPath(tk, state, std::string(buffer.data()));
     }
     const int width = ValueWidth(windowWidth, labelWidth);

@@ -71,6 +71,17 @@ TEST_F(PathScreenTest, AnUnknownDriveIsRefusedAndEscBringsTheOldValueBack) {
   EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
 }
 
+TEST_F(PathScreenTest, EnterOnAnUnchangedPathKeepsTheBytesBehindIt) {
+  fs::create_directories(C("OLD"));
+  std::memset(config().reportsPath, 'z', sizeof config().reportsPath);
+  std::strcpy(config().reportsPath, "C:\\OLD\\");  // another tool's bytes stay behind the NUL
+  const records::ConfigRecord before = config();
+  Keys(Enter + Down + Enter + Enter);
+  Then([&] { EXPECT_EQ(Value(ReportsRow), Padded("C:\\OLD\\")); }, Esc + Esc);
+  RunMainMenu();
+  EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
+}
+
 TEST_F(PathScreenTest, ADirectoryThatCannotBeMadeIsReportedAndEditedAgain) {
   std::ofstream(C("PLAIN")).put('x');  // a level that exists as a file
   std::strcpy(config().reportsPath, "C:\\OLD\\");

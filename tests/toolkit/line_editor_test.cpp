@@ -80,8 +80,12 @@ TEST_F(LineEditorTest, EditingCases) {
     EXPECT_EQ(terminal.At(X + c.maxLen, Y).ch, ' ') << "nothing beyond the field";
     EXPECT_EQ(terminal.CursorCol(), X + c.cursor) << label;
     EXPECT_EQ(tk.screen.GetCursorKind(), CursorHidden);
-    for (std::size_t i = std::strlen(buffer); i <= static_cast<std::size_t>(c.maxLen); ++i)
-      EXPECT_EQ(buffer[i], '\0') << label << " byte " << i;
+    // A changed text clears the slot behind it; an unchanged one keeps the
+    // slot's bytes, so accepting it changes nothing.
+    const bool unchanged = std::strcmp(c.text, c.start) == 0;
+    EXPECT_EQ(buffer[std::strlen(buffer)], '\0') << label;
+    for (std::size_t i = std::strlen(buffer) + 1; i <= static_cast<std::size_t>(c.maxLen); ++i)
+      EXPECT_EQ(buffer[i], unchanged ? 'q' : '\0') << label << " byte " << i;
   }
 }
 
