@@ -27,6 +27,8 @@ struct Emergency {
 };
 Emergency emergency;
 
+void (*volatile endingAction)() = nullptr;
+
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 bool installed = false;
@@ -50,6 +52,7 @@ void RestoreTerminal() {
 
 void OnEndingSignal(int sig) {
   const int saved = errno;
+  if (void (*action)() = endingAction) action();
   RestoreTerminal();
   // SA_RESETHAND gave the signal its default action back; raised again it
   // is delivered as soon as this handler returns, and ends the process.
@@ -100,6 +103,8 @@ void Arm(int fd, const termios& modes, std::string_view restoreBytes) {
 }
 
 void Disarm() { emergency.armed = 0; }
+
+void SetEndingAction(void (*action)()) { endingAction = action; }
 
 void InstallHandlers() {
   if (installed) return;

@@ -19,6 +19,10 @@ namespace platform::tty::signal_guard {
 void Arm(int fd, const termios& modes, std::string_view restoreBytes);
 void Disarm();
 
+// One more async-signal-safe step for an ending signal, run before the
+// terminal is put back (the program's own files: an unsaved new VARN.CFG).
+void SetEndingAction(void (*action)());
+
 // Installs the handlers, keeping the dispositions found; RestoreHandlers
 // puts those back exactly (for a child program, or for good).
 void InstallHandlers();
