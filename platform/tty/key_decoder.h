@@ -26,6 +26,11 @@ struct KeyDecoderOptions {
   std::vector<std::pair<std::string, std::uint8_t>> terminalKeys;
 };
 
+// A cursor position report, counted from 1.
+struct PositionReport {
+  int row = 0, col = 0;
+};
+
 class KeyDecoder {
  public:
   explicit KeyDecoder(KeyDecoderOptions options = {});
@@ -39,6 +44,11 @@ class KeyDecoder {
   int TimeoutMs(std::int64_t nowMs) const;
   // True while bytes of an unfinished sequence are held back.
   bool Pending() const { return !input_.empty(); }
+  // The oldest cursor position report (CSI row ; col R) that came in among
+  // the keys, decoding ahead of the keys as far as the input allows; false
+  // when there is none. A report never becomes keys. Row 1 is left to the
+  // keys: CSI 1 ; 2 R is also Shift-F3.
+  bool TakePositionReport(std::int64_t nowMs, PositionReport& report);
 
  private:
   // Decodes from the front of input_; returns false when it needs more bytes.
@@ -46,6 +56,8 @@ class KeyDecoder {
   // Length of a complete CSI or SS3 sequence at the front, 0 if unfinished.
   std::size_t SequenceLength() const;
   void EmitSequence(std::string_view seq);
+  // Queues `seq` as a position report if it is one.
+  bool SwallowPositionReport(std::string_view seq);
   bool DecodeUtf8(bool expired);
   void EmitExtended(std::uint8_t scan);
   void Drop(std::size_t n);
@@ -59,6 +71,7 @@ class KeyDecoder {
   std::int64_t lastFeedMs_ = 0;
   bool discarding_ = false;  // inside an over-long sequence whose start is gone
   std::deque<std::uint8_t> keys_;
+  std::deque<PositionReport> reports_;
 };
 
 }  // namespace platform::tty

@@ -84,18 +84,6 @@ bool NoColourWanted() {
   return v != nullptr && *v != '\0';
 }
 
-// tmux and screen announce themselves in the environment (and usually in
-// TERM); behind them a repeated UTF-8 character is not repeated.
-bool BehindMultiplexer() {
-  for (const char* name : {"TMUX", "STY"}) {
-    const char* v = std::getenv(name);
-    if (v != nullptr && *v != '\0') return true;
-  }
-  const char* term = std::getenv("TERM");
-  const std::string type = term ? term : "";
-  return type.rfind("screen", 0) == 0 || type.rfind("tmux", 0) == 0;
-}
-
 }  // namespace
 
 std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
@@ -122,13 +110,17 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
         std::string("Cannot use the terminal type \"") + (term ? term : "") + "\": " + why + ".";
     return nullptr;
   }
-  caps.repeatWide = caps.repeatChar && !BehindMultiplexer();
+  // REP only as far as the terminal shows it repeats: TERM alone cannot
+  // tell xterm from tmux or screen passing for it.
+  const bool probe = tty::RepeatProbe::Possible(caps);
+  caps.repeatChar = caps.repeatWide = false;
   tty::KeyDecoderOptions keys;
   keys.utf8 = caps.utf8;
   keys.escapeDelayMs = EscapeDelayMs();
   keys.terminalKeys = caps.keys;
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
+  term->probeWanted_ = probe;
   term->TakeTerminal();
   return term;
 }
@@ -154,6 +146,8 @@ void RealTerminal::TakeTerminal() {
   Send(writer_.EnterSequence());
   writer_.Invalidate();
   owned_ = true;
+  // Asked once a run; the first screens go out without REP meanwhile.
+  if (probeWanted_ && !probe_.Asked()) Send(probe_.Question(writer_.caps().utf8, NowMs()));
 }
 
 void RealTerminal::GiveBack() {
@@ -208,6 +202,7 @@ bool RealTerminal::CheckScreen() {
 void RealTerminal::Present(const Frame& frame) {
   if (!owned_) return;
   CheckScreen();
+  TakePositionReports(true);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -215,6 +210,21 @@ void RealTerminal::Present(const Frame& frame) {
   out_.clear();
   writer_.Render(lastFrame_, visible_, out_);
   if (!out_.empty()) Send(out_);
+}
+
+void RealTerminal::TakePositionReports(bool readAhead) {
+  if (readAhead && probe_.Waiting(NowMs())) {
+    pollfd p{InputFd, POLLIN, 0};
+    char buffer[256];
+    if (poll(&p, 1, 0) > 0) {
+      const ssize_t n = read(InputFd, buffer, sizeof buffer);
+      if (n > 0) decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+    }
+  }
+  tty::PositionReport report;
+  while (decoder_.TakePositionReport(NowMs(), report))
+    if (probe_.Answer(report.row, report.col, NowMs()))
+      writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
 }
 
 void RealTerminal::Repaint() {
@@ -241,6 +251,7 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+      TakePositionReports(false);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }
