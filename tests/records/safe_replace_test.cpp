@@ -14,7 +14,7 @@
 #include <string>
 
 #include "records/file_io.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
