@@ -113,6 +113,7 @@ std::size_t KeyDecoder::SequenceLength() const {
 }
 
 void KeyDecoder::EmitSequence(std::string_view seq) {
+  if (SwallowPositionReport(seq)) return;
   const std::string plain = PlainForm(seq);
   for (const KeySequence& k : table_) {
     if (k.bytes == seq || k.bytes == plain) {
@@ -121,6 +122,34 @@ void KeyDecoder::EmitSequence(std::string_view seq) {
     }
   }
   // Anything else (mouse reports, focus events, answers) is dropped whole.
+}
+
+bool KeyDecoder::SwallowPositionReport(std::string_view seq) {
+  if (seq.size() < 6 || seq[1] != '[' || seq.back() != 'R') return false;
+  int numbers[2] = {0, 0};
+  int which = 0;
+  for (const char c : seq.substr(2, seq.size() - 3)) {
+    if (c == ';' && which == 0) {
+      which = 1;
+    } else if (c >= '0' && c <= '9' && numbers[which] < 10000) {
+      numbers[which] = numbers[which] * 10 + (c - '0');
+    } else {
+      return false;
+    }
+  }
+  if (which != 1 || numbers[0] < 2 || numbers[1] < 1) return false;
+  reports_.push_back({numbers[0], numbers[1]});
+  return true;
+}
+
+bool KeyDecoder::TakePositionReport(std::int64_t nowMs, PositionReport& report) {
+  const bool expired = nowMs - inputSince_ >= options_.escapeDelayMs;
+  while (!input_.empty() && DecodeOne(expired)) {
+  }
+  if (reports_.empty()) return false;
+  report = reports_.front();
+  reports_.pop_front();
+  return true;
 }
 
 bool KeyDecoder::DecodeUtf8(bool expired) {

@@ -105,18 +105,6 @@ bool NoColourWanted() {
   return v != nullptr && *v != '\0';
 }
 
-// tmux and screen announce themselves in the environment (and usually in
-// TERM); behind them a repeated UTF-8 character is not repeated.
-bool BehindMultiplexer() {
-  for (const char* name : {"TMUX", "STY"}) {
-    const char* v = std::getenv(name);
-    if (v != nullptr && *v != '\0') return true;
-  }
-  const char* term = std::getenv("TERM");
-  const std::string type = term ? term : "";
-  return type.rfind("screen", 0) == 0 || type.rfind("tmux", 0) == 0;
-}
-
 // Modes another program may have switched on and left behind (the Alt-Z
 // shell's programs, or whatever ran while this one was stopped): mouse
 // reports, bracketed paste and focus events would arrive as sequences no
@@ -163,13 +151,17 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
         std::string("Cannot use the terminal type \"") + (term ? term : "") + "\": " + why + ".";
     return nullptr;
   }
-  caps.repeatWide = caps.repeatChar && !BehindMultiplexer();
+  // REP only as far as the terminal shows it repeats: TERM alone cannot
+  // tell xterm from tmux or screen passing for it.
+  const bool probe = tty::RepeatProbe::Possible(caps);
+  caps.repeatChar = caps.repeatWide = false;
   tty::KeyDecoderOptions keys;
   keys.codeset = InputCodesetOfLocale(caps.utf8);
   keys.escapeDelayMs = EscapeDelayMs();
   keys.terminalKeys = caps.keys;
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
+  term->probeWanted_ = probe;
   term->TakeTerminal(true);
   return term;
 }
@@ -185,21 +177,24 @@ RealTerminal::RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, 
 RealTerminal::~RealTerminal() { Shutdown(); }
 
 void RealTerminal::TakeTerminal(bool dropTypedKeys) {
+  // Taking the terminal covers whatever a continue or a resize asked for
+  // so far; one that comes while it is taken asks again.
+  tty::signal_guard::TakeContinued();
+  tty::signal_guard::TakeHandedBack();
+  tty::signal_guard::TakeResized();
   tty::signal_guard::InstallHandlers();
   tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
   const termios raw = RawModes(found_);
   tcsetattr(InputFd, dropTypedKeys ? TCSAFLUSH : TCSADRAIN, &raw);
   if (dropTypedKeys) decoder_.Clear();
-  tty::signal_guard::TakeResized();
-  // Taking the terminal covers whatever a continue asked for.
-  tty::signal_guard::TakeContinued();
-  tty::signal_guard::TakeHandedBack();
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
   Send(ForeignModesOff() + writer_.EnterSequence());
   writer_.Invalidate();
   owned_ = true;
   inBackground_ = false;
+  // Asked once a run; the first screens go out without REP meanwhile.
+  if (probeWanted_ && !probe_.Asked()) Send(probe_.Question(writer_.caps().utf8, NowMs()));
 }
 
 void RealTerminal::GiveBack() {
@@ -278,6 +273,7 @@ bool RealTerminal::TakeBackAfterStop() {
 void RealTerminal::Present(const Frame& frame) {
   if (!owned_) return;
   CheckScreen();
+  TakePositionReports(true);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -286,6 +282,21 @@ void RealTerminal::Present(const Frame& frame) {
   out_.clear();
   writer_.Render(lastFrame_, visible_, out_);
   if (!out_.empty()) Send(out_);
+}
+
+void RealTerminal::TakePositionReports(bool readAhead) {
+  if (readAhead && probe_.Waiting(NowMs())) {
+    pollfd p{InputFd, POLLIN, 0};
+    char buffer[256];
+    if (poll(&p, 1, 0) > 0) {
+      const ssize_t n = read(InputFd, buffer, sizeof buffer);
+      if (n > 0) decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+    }
+  }
+  tty::PositionReport report;
+  while (decoder_.TakePositionReport(NowMs(), report))
+    if (probe_.Answer(report.row, report.col, NowMs()))
+      writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
 }
 
 void RealTerminal::Repaint() {
@@ -300,15 +311,21 @@ int RealTerminal::ReadByte() {
   for (;;) {
     if (const int key = decoder_.Poll(NowMs()); key >= 0) return key;
     if (lost_ || !owned_) return NoMoreInput;
+    // A continue or a resize is let in only while waiting: one that came
+    // after the check and before the wait would be slept through.
+    const tty::signal_guard::WakeSignalsHeld held;
     if (CheckScreen()) Repaint();
     if (inBackground_) {
       // Reading now would stop the program again (SIGTTIN); look for the
       // foreground now and then instead.
-      poll(nullptr, 0, BackgroundCheckMs);
+      const timespec pause{0, BackgroundCheckMs * 1000000L};
+      ppoll(nullptr, 0, &pause, held.Unheld());
       continue;
     }
     pollfd p{InputFd, POLLIN, 0};
-    const int ready = poll(&p, 1, decoder_.TimeoutMs(NowMs()));
+    const int timeoutMs = decoder_.TimeoutMs(NowMs());
+    const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    const int ready = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &timeout, held.Unheld());
     if (ready < 0) {
       if (errno == EINTR) continue;
       lost_ = true;
@@ -318,6 +335,7 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+      TakePositionReports(false);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }

@@ -27,6 +27,7 @@
 
 #include "platform/terminal.h"
 #include "platform/tty/key_decoder.h"
+#include "platform/tty/repeat_probe.h"
 #include "platform/tty/screen_writer.h"
 
 namespace platform {
@@ -61,9 +62,15 @@ class RealTerminal final : public Terminal {
   void BlankUserRows();
   // Draws the last frame again (after a resize while waiting for a key).
   void Repaint();
+  // Hands the position reports the decoder swallowed to the REP probe;
+  // `readAhead` first takes in what the terminal has sent meanwhile,
+  // without waiting, while an answer is awaited.
+  void TakePositionReports(bool readAhead);
 
   tty::ScreenWriter writer_;
   tty::KeyDecoder decoder_;
+  tty::RepeatProbe probe_;
+  bool probeWanted_ = false;
   termios found_;
   Size startSize_;
   Size visible_;

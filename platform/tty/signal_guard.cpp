@@ -27,6 +27,8 @@ struct Emergency {
 };
 Emergency emergency;
 
+void (*volatile endingAction)() = nullptr;
+
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t handedBack = 0;
@@ -52,6 +54,7 @@ void RestoreTerminal() {
 
 void OnEndingSignal(int sig) {
   const int saved = errno;
+  if (void (*action)() = endingAction) action();
   RestoreTerminal();
   // SA_RESETHAND gave the signal its default action back; raised again it
   // is delivered as soon as this handler returns, and ends the process.
@@ -108,6 +111,8 @@ void Arm(int fd, const termios& modes, std::string_view restoreBytes) {
 }
 
 void Disarm() { emergency.armed = 0; }
+
+void SetEndingAction(void (*action)()) { endingAction = action; }
 
 void InstallHandlers() {
   if (installed) return;
@@ -173,5 +178,23 @@ BlockedSignals::BlockedSignals() {
 }
 
 BlockedSignals::~BlockedSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+WakeSignalsHeld::WakeSignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCONT);
+  sigaddset(&set, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &set, &previous_);
+  sigdelset(&previous_, SIGCONT);
+  sigdelset(&previous_, SIGWINCH);
+}
+
+WakeSignalsHeld::~WakeSignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCONT);
+  sigaddset(&set, SIGWINCH);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
 
 }  // namespace platform::tty::signal_guard

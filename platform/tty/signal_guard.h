@@ -19,6 +19,10 @@ namespace platform::tty::signal_guard {
 void Arm(int fd, const termios& modes, std::string_view restoreBytes);
 void Disarm();
 
+// One more async-signal-safe step for an ending signal, run before the
+// terminal is put back (the program's own files: an unsaved new VARN.CFG).
+void SetEndingAction(void (*action)());
+
 // Installs the handlers, keeping the dispositions found; RestoreHandlers
 // puts those back exactly (for a child program, or for good).
 void InstallHandlers();
@@ -42,6 +46,21 @@ class BlockedSignals {
   ~BlockedSignals();
   BlockedSignals(const BlockedSignals&) = delete;
   BlockedSignals& operator=(const BlockedSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// Holds SIGCONT and SIGWINCH back for as long as the object lives, so that
+// their flags can be checked and then waited on with ppoll (which lets them
+// in with Unheld()) without one slipping in between and being slept through.
+class WakeSignalsHeld {
+ public:
+  WakeSignalsHeld();
+  ~WakeSignalsHeld();
+  WakeSignalsHeld(const WakeSignalsHeld&) = delete;
+  WakeSignalsHeld& operator=(const WakeSignalsHeld&) = delete;
+  const sigset_t* Unheld() const { return &previous_; }
 
  private:
   sigset_t previous_;
