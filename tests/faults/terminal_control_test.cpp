@@ -30,6 +30,15 @@ testing_support::PtyOptions Varncfg(const Scratch& dir) {
   return VarncfgIn(dir.path());
 }
 
+// The first screen is up and VARNCFG has read everything the terminal sent
+// so far (the answers to its questions about the terminal among it): a
+// stop now leaves nothing of it for the shell to read as typed.
+::testing::AssertionResult Started(PtySession& s) {
+  if (auto shown = s.WaitFor(BarOnPaths); !shown) return shown;
+  s.Settle();
+  return s.WaitUntil([&] { return s.PendingInput() == 0; }, "the terminal's answers read");
+}
+
 // VARNCFG's own modes: no line editing, no echo, no signal keys.
 bool RawModes(const termios& t) { return (t.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
@@ -40,7 +49,7 @@ TEST(TerminalControl, ContinuedAfterAStopOfAnyKindTakesTheTerminalBack) {
   for (int stop : {SIGSTOP, SIGTSTP}) {
     Scratch dir;
     PtySession s(Varncfg(dir));
-    ASSERT_TRUE(s.WaitFor(BarOnPaths));
+    ASSERT_TRUE(Started(s));
     ::kill(s.pid(), stop);
     s.Settle();
     // What a job-control shell does at the stop: its modes, its screen.
@@ -82,7 +91,7 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   PtySession s(options);
   ASSERT_TRUE(s.WaitFor("$ "));
   s.Send(std::string(VARN_BUILD_DIR) + "/varncfg\r");
-  ASSERT_TRUE(s.WaitFor(BarOnPaths));
+  ASSERT_TRUE(Started(s));
   const std::vector<pid_t> children = ChildrenOf(s.pid());
   ASSERT_EQ(children.size(), 1u);
   const pid_t varncfg = children[0];
