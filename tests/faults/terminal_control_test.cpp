@@ -215,6 +215,51 @@ TEST(TerminalControl, WithoutAnAlternateScreenTheUsersRowsKeepTheTerminalsColour
   }
 }
 
+// An 8-bit locale of its own, built into `dir` (LOCPATH=dir selects it).
+bool BuildLatin1Locale(const Scratch& dir) {
+  const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
+                              (dir / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// FAh is u-acute in ISO 8859-1, and Alt-Z where the high bit is Meta: in
+// an 8-bit locale it opens no shell, in the C locale it does.
+TEST(TerminalControl, AHighBitByteIsMetaOnlyInASevenBitLocale) {
+  Scratch locales;
+  ASSERT_TRUE(BuildLatin1Locale(locales)) << "localedef (package locales) is needed";
+  struct Row {
+    std::vector<std::string> locale;
+    bool opensTheShell;
+  };
+  const Row rows[] = {
+      {{"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.path().string()}, false},
+      {{"LC_ALL=C"}, true},
+      {{"LANG=POSIX"}, true},
+  };
+  for (const Row& row : rows) {
+    Scratch dir;
+    testing_support::PtyOptions options = Varncfg(dir);
+    options.env = {"TERM=xterm-256color", "PATH=/usr/bin:/bin", "SHELL=/bin/sh",
+                   "HOME=" + dir.path().string()};
+    options.env.insert(options.env.end(), row.locale.begin(), row.locale.end());
+    PtySession s(options);
+    ASSERT_TRUE(s.WaitFor(BarOnPaths)) << row.locale[0];
+    s.Send("\xfa");
+    if (row.opensTheShell) {
+      ASSERT_TRUE(s.WaitFor(Sentence)) << row.locale[0];
+      s.Send("exit\r");
+      ASSERT_TRUE(s.WaitFor(BarOnPaths)) << row.locale[0];
+    } else {
+      s.Settle(std::chrono::milliseconds(300));
+      EXPECT_EQ(s.Screen().find(Sentence), std::string::npos) << row.locale[0];
+    }
+    s.Send(term::Down);
+    ASSERT_TRUE(s.WaitFor(BarOnOptions)) << row.locale[0];
+    s.Send(term::Esc);
+    EXPECT_EQ(s.WaitExitCode(), 0) << row.locale[0];
+  }
+}
+
 // No TERM (or an empty one): the program says so and leaves the terminal
 // as it was.
 TEST(TerminalControl, TermUnsetIsNamed) {
