@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "records/file_io.h"
+#include "records/regular_file.h"
 #include "toolkit/prompt.h"
 #include "toolkit/window.h"
 

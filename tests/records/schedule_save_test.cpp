@@ -9,9 +9,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "records/file_io.h"
+#include "records/regular_file.h"
 #include "records/schedule_file.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                        records::NotRegularFile},
         NotRegularCase{"Device", testing_support::MakeNullDevice, records::NotRegularFile},
         NotRegularCase{"Directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); },
-                       EISDIR}),
+                       records::NotRegularFile}),
     [](const ::testing::TestParamInfo<NotRegularCase>& info) { return info.param.what; });
 
 TEST(SaveSchedule, ReadOnlyFileIsRefused) {
