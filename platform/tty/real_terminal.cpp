@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/locale.h"
 #include "platform/tty/signal_guard.h"
 
 namespace platform {
@@ -34,28 +35,6 @@ Size QuerySize() {
   winsize ws{};
   if (ioctl(OutputFd, TIOCGWINSZ, &ws) != 0) return {};
   return {ws.ws_col, ws.ws_row};
-}
-
-// The character set of the locale the user chose, from the environment as
-// setlocale would pick it (LC_ALL, then LC_CTYPE, then LANG). Reading the
-// names instead of loading the locale keeps start-up short.
-const char* ChosenLocale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return nullptr;
-}
-
-bool LocaleIsUtf8() {
-  const char* chosen = ChosenLocale();
-  if (chosen == nullptr) return false;
-  std::string codeset = chosen;
-  const std::size_t dot = codeset.find('.');
-  if (dot == std::string::npos) return false;
-  codeset = codeset.substr(dot + 1, codeset.find('@', dot) - dot - 1);
-  for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return codeset == "utf-8" || codeset == "utf8";
 }
 
 // What a typed byte with the high bit set is. Only the locale's own
