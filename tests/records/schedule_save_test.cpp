@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "records/schedule_file.h"
+#include "tests/support/case_name.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -182,7 +183,8 @@ TEST_P(SaveScheduleFailures, LeaveTheOldFileAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     WritePath, SaveScheduleFailures,
     ::testing::Values(FailureCase{"disk full half-way", HalfThenNoSpace, PlainFsync, ENOSPC},
-                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}));
+                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}),
+    testing_support::NameFrom(&FailureCase::what));
 
 TEST(SaveSchedule, DeviceBehindALinkIsWrittenToNotReplaced) {
   ScratchDir dir;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "tests/support/case_name.h"
 #include "tests/update/run_update.h"
 
 namespace {
@@ -155,7 +156,10 @@ TEST_P(UpdateMissingFile, ReportsTheFileAndCreatesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UpdateMissingFile,
     ::testing::Values(MissingCase{"SCHEDULE.DAT", "VARN.CFG: No such file or directory\n"},
-                      MissingCase{"VARN.CFG", "SCHEDULE.DAT: No such file or directory\n"}));
+                      MissingCase{"VARN.CFG", "SCHEDULE.DAT: No such file or directory\n"}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) {
+      return testing_support::TestNameOf(std::string("only ") + info.param.present);
+    });
 
 struct ShapeCase {
   const char* what;
@@ -194,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"config too short: auto-adjust", 394, Rev0Record(2),
                                 Concat({Bytes{1}, Rev1Record(Rev0Record(2), 0)})},
                       ShapeCase{"longer config", 600, Rev0Record(3),
-                                Concat({Bytes{1}, Rev1Record(Rev0Record(3), 44)})}));
+                                Concat({Bytes{1}, Rev1Record(Rev0Record(3), 44)})}),
+    testing_support::NameFrom(&ShapeCase::what));
 
 TEST(Update, TextsAreCopiedWholeWithTheBytesBehindTheirNul) {
   ScratchDir dir;
