@@ -48,7 +48,7 @@ TEST(ColoursE2eTest, AChangedColourIsSavedAndUsedAtTheNextStart) {
   ASSERT_TRUE(session.WaitFor("Save changes (Y/N)?")) << session.Screen();
   session.Keys("y");
   ASSERT_EQ(session.WaitForExit(), 0);
-  EXPECT_EQ(session.ReadConfig().palette[colours::Background], 0x1E);
+  EXPECT_EQ(session.ReadConfig().palette[toolkit::Background], 0x1E);
 
   session.Start();
   ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();

@@ -90,7 +90,7 @@ TEST_F(SetupFlowE2eTest, SpaceWithoutGeMakesANewRecord) {
   Bytes expected(512, 0);
   expected[0] = 4;
   expected[369] = records::OpenedBySetup;
-  std::copy(colours::DefaultColorPalette.begin(), colours::DefaultColorPalette.end(),
+  std::copy(toolkit::DefaultColorPalette.begin(), toolkit::DefaultColorPalette.end(),
             expected.begin() + 372);
   EXPECT_EQ(bytes, expected);
 }
@@ -302,7 +302,7 @@ TEST_F(SetupFlowE2eTest, AMonochromeTerminalSkipsTheColoursAndStoresTheMonoPalet
   ASSERT_EQ(session.WaitForExit(), 0);
   const Bytes bytes = FileBytes(Cfg());
   ASSERT_EQ(bytes.size(), 512u);
-  EXPECT_TRUE(std::equal(colours::DefaultMonoPalette.begin(), colours::DefaultMonoPalette.end(),
+  EXPECT_TRUE(std::equal(toolkit::DefaultMonoPalette.begin(), toolkit::DefaultMonoPalette.end(),
                          bytes.begin() + 372));
 }
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "colours/palette/palette.h"
 #include "records/config_record.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/scratch_dir.h"
+#include "toolkit/palette.h"
 
 namespace e2e {
 
@@ -41,7 +41,7 @@ class VarncfgSession {
     records::ConfigRecord config;
     std::memset(&config, 0, sizeof config);
     config.recordVersion = records::ConfigVersion;
-    std::memcpy(config.palette, colours::DefaultColorPalette.data(), colours::ColorRoleCount);
+    std::memcpy(config.palette, toolkit::DefaultColorPalette.data(), toolkit::ColorRoleCount);
     std::ofstream(Dir() / "VARN.CFG", std::ios::binary)
         .write(reinterpret_cast<const char*>(&config), sizeof config);
   }

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "colours/palette/palette.h"
 #include "records/config_record.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/patterned_config.h"
+#include "toolkit/palette.h"
 
 namespace faults {
 
