@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/prompts.h"
+#include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 
 namespace setup {
@@ -42,10 +42,9 @@ std::string WholeOrEmpty(const std::string& text, std::size_t maxLength) {
 constexpr std::size_t EditorLength = static_cast<std::size_t>(records::PathMaxLength);
 
 void ShowGeMissing(toolkit::Toolkit& tk) {
-  ShowPrompt(tk,
-             {"GE environment variable not set or invalid, can't pull data from SETUP.GE!",
-              "You can exit, and correctly SET GE=. Or continue and enter by hand."},
-             "", AnyKey, toolkit::ItemLeft);
+  toolkit::ShowNotice(tk,
+                      {"GE environment variable not set or invalid, can't pull data from SETUP.GE!",
+                       "You can exit, and correctly SET GE=. Or continue and enter by hand."});
 }
 
 }  // namespace
@@ -145,7 +144,7 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   config.importPreset = records::ImportPresetAfterImport;
   std::vector<const char*> texts;
   for (const std::string& line : lines) texts.push_back(line.c_str());
-  ShowPrompt(tk, texts, "", AnyKey);
+  toolkit::ShowPrompt(tk, texts, "", toolkit::AnyKey);
 }
 
 }  // namespace setup
