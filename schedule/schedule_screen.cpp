@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "records/file_io.h"
 #include "schedule/entry_editor.h"
 #include "schedule/summary.h"
 #include "toolkit/dialog_window.h"
@@ -39,7 +40,7 @@ void DrawCounter(Toolkit& tk, const MenuHeader& window, const ScheduleList& list
 
 // "SCHEDULE.DAT: " and the system's text for `error`.
 void ShowFileError(Toolkit& tk, int error) {
-  const std::string line = std::string("SCHEDULE.DAT: ") + std::strerror(error);
+  const std::string line = std::string("SCHEDULE.DAT: ") + records::ErrorText(error);
   ShowNotice(tk, {line.c_str()});
 }
 

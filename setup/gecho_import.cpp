@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "records/config_file.h"
 #include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 
@@ -37,6 +38,14 @@ std::string DirectoryOf(const std::string& setupGePath) {
 // name another file or directory.
 std::string WholeOrEmpty(const std::string& text, std::size_t maxLength) {
   return text.size() <= maxLength ? text : std::string();
+}
+
+// The fatal ends of the import leave the new VARN.CFG behind, empty: the
+// next start then says it is outdated, and the message said why.
+[[noreturn]] void EndFatally(toolkit::Toolkit& tk, SetupState& state, const char* message) {
+  if (state.configFile != nullptr) state.configFile->KeepAsItIs();
+  tk.screen.Clear();
+  tk.Terminate(1, message, stdout);
 }
 
 constexpr std::size_t EditorLength = static_cast<std::size_t>(records::PathMaxLength);
@@ -83,10 +92,7 @@ std::string GEchoSetupPath(const std::string& geValue) {
 
 void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   std::unique_ptr<GEchoSetup> setup(new (std::nothrow) GEchoSetup);
-  if (!setup) {
-    tk.screen.Clear();
-    tk.Terminate(1, NoMemoryMessage, stdout);
-  }
+  if (!setup) EndFatally(tk, state, NoMemoryMessage);
   const char* ge = state.getEnv ? state.getEnv("GE") : nullptr;
   if (ge == nullptr || state.disk == nullptr) {
     ShowGeMissing(tk);
@@ -107,18 +113,15 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
     ShowGeMissing(tk);
     return;
   }
-  // A SETUP.GE that cannot be read (a directory of that name) is as good as
-  // a missing one.
+  // A SETUP.GE that cannot be read is as good as a missing one (a FIFO, a
+  // device or a directory of that name never gets this far).
   const bool read = ReadGEchoSetup(fd, *setup);
   ::close(fd);
   if (!read) {
     ShowGeMissing(tk);
     return;
   }
-  if (setup->Revision() != GEchoSetupRevision) {
-    tk.screen.Clear();
-    tk.Terminate(1, RevisionMessage, stdout);
-  }
+  if (setup->Revision() != GEchoSetupRevision) EndFatally(tk, state, RevisionMessage);
 
   records::ConfigRecord& config = state.workingConfig;
   config.recordVersion = records::ConfigVersion;

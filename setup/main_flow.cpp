@@ -6,6 +6,8 @@
 #include <string>
 
 #include "records/bare_name.h"
+#include "records/regular_file.h"
+#include "setup/config_watch.h"
 #include "setup/gecho_import.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
@@ -17,7 +19,7 @@ namespace {
 
 // "VARN.CFG: " and the system's text for the error.
 std::string FileError(int error) {
-  return std::string(records::ConfigFileName) + ": " + std::strerror(error);
+  return std::string(records::ConfigFileName) + ": " + records::ErrorText(error);
 }
 
 [[noreturn]] void FailOnFile(toolkit::Toolkit& tk, int error) {
@@ -37,17 +39,34 @@ bool SameRecords(const records::ConfigRecord& a, const records::ConfigRecord& b)
   return std::memcmp(&a, &b, records::ConfigSize) == 0;
 }
 
+// Ends the loop without writing: a file this run created goes again.
+void Discard(SetupState& state, records::ConfigFile& file) {
+  if (state.newFile) file.Remove();
+  file.Close();
+}
+
 // The main menu until it is left and the changes are settled.
-void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file, bool newFile) {
+void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file) {
   for (;;) {
     toolkit::RunMenu(tk, state.menus.mainMenu);
     if (SameRecords(state.workingConfig, state.referenceConfig)) {
-      if (newFile) file.Remove();
-      file.Close();
+      Discard(state, file);
       return;
     }
     const std::uint8_t key = toolkit::AskSaveChanges(tk);
     if (toolkit::IsYes(key)) {
+      switch (WatchConfigFile(tk, state, WatchMoment::BeforeConfigSave)) {
+        case WatchResult::GoOn:
+          break;
+        case WatchResult::Saved:
+          file.Close();
+          return;
+        case WatchResult::Dropped:
+          Discard(state, file);
+          return;
+        case WatchResult::Refused:
+          continue;
+      }
       const int error = file.Write(state.workingConfig);
       if (error == 0) {
         file.Close();
@@ -59,8 +78,7 @@ void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& f
       continue;
     }
     if (toolkit::IsNo(key)) {
-      if (newFile) file.Remove();
-      file.Close();
+      Discard(state, file);
       return;
     }
   }
@@ -112,7 +130,7 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
   tk.screen.GetCursorXY(cursorX, cursorY);
 
   bool ready = false;
-  bool newFile = false;
+  state.newFile = false;
   const int openError = file.Open();
   if (openError == ENOENT) {
     DrawBackdrop(tk);
@@ -123,7 +141,7 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
       const int createError = file.Create();
       if (createError != 0) FailOnFile(tk, createError);
       ready = true;
-      newFile = true;
+      state.newFile = true;
     }
   } else if (openError != 0) {
     DrawBackdrop(tk);
@@ -141,16 +159,18 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
                         toolkit::AnyKey);
   }
 
-  if (ready && newFile) {
+  if (ready) state.configFile = &file;
+  if (ready && state.newFile) {
     MakeNewRecord(tk, state.workingConfig);
     ImportGEchoSetup(tk, state);
   }
   if (ready) {
     state.referenceConfig.recordVersion = records::ConfigVersion;
     state.referenceConfig.logFlags |= records::OpenedBySetup;
-    if (!newFile) state.workingConfig = state.referenceConfig;
-    RunMainLoop(tk, state, file, newFile);
+    if (!state.newFile) state.workingConfig = state.referenceConfig;
+    RunMainLoop(tk, state, file);
   }
+  state.configFile = nullptr;
   EndOfRun(tk, cursorX, cursorY);
   return 0;
 }

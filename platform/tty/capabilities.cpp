@@ -28,6 +28,10 @@ bool ShapeCapableName(std::string_view term) {
   return false;
 }
 
+bool MultiplexerName(std::string_view term) {
+  return term.substr(0, 4) == "tmux" || term.substr(0, 6) == "screen";
+}
+
 void ReadKeys(TerminalCaps& caps) {
   static constexpr std::pair<const char*, std::uint8_t> Names[] = {
       {"kcuu1", ScanUp},   {"kcud1", ScanDown}, {"kcub1", ScanLeft}, {"kcuf1", ScanRight},
@@ -80,6 +84,7 @@ bool LoadTerminalCaps(const char* term, bool utf8, bool noColour, TerminalCaps& 
   caps.autoMargin = Flag("am");
   caps.lateWrap = Flag("xenl");
   caps.repeatChar = Str("rep") == "%p1%c\x1b[%p2%{1}%-%db";
+  caps.reportsPosition = Str("u7") == "\x1b[6n";
   const char* name = term ? term : termname();
   caps.cursorShapes = !Str("Ss").empty() || ShapeCapableName(name ? name : "");
   caps.enterAltScreen = Str("smcup");
@@ -95,6 +100,7 @@ bool LoadTerminalCaps(const char* term, bool utf8, bool noColour, TerminalCaps& 
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
       if (static_cast<unsigned char>(acsc[i]) < 128)
         caps.acs[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
+  caps.multiplexerAcs = utf8 && !caps.enterAcs.empty() && MultiplexerName(name ? name : "");
   ReadKeys(caps);
   TERMINAL* loaded = cur_term;
   if (previous != nullptr) set_curterm(previous);

@@ -26,7 +26,9 @@ class MainFlowTest : public SetupTest {
   }
   int Run() {
     ChoosePalette(tk, state);
-    records::ConfigFile file(".");
+    records::ProgramDirectory directory(".");
+    state.directory = &directory;
+    records::ConfigFile file(directory);
     const int code = RunSetup(tk, state, file);
     tk.screen.Present();
     return code;
@@ -133,12 +135,13 @@ TEST_F(MainFlowTest, AFileThatAppearsBeforeSpaceIsNeverTruncated) {
 TEST(ConfigFileTest, HoldsAnExclusiveLockThatKeepsASharedOneOut) {
   ScratchDir dir;
   WriteBytes(dir.path() / "varn.cfg", Bytes(512, 4));
-  records::ConfigFile file(dir.path().string());
+  records::ProgramDirectory directory(dir.path().string());
+  records::ConfigFile file(directory);
   ASSERT_EQ(file.Open(), 0);
   EXPECT_EQ(file.path(), (dir.path() / "varn.cfg").string());  // any spelling is used
   const int other = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
   EXPECT_NE(::flock(other, LOCK_SH | LOCK_NB), 0);
-  records::ConfigFile second(dir.path().string());
+  records::ConfigFile second(directory);
   EXPECT_EQ(second.Open(), EWOULDBLOCK);
   file.Close();
   EXPECT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
@@ -152,14 +155,15 @@ TEST(ConfigFileTest, RemovesOnlyTheFileItCreatedWhereverTheRunHasMoved) {
   ScratchDir dir;
   const fs::path before = fs::current_path();
   fs::current_path(dir.path());
-  records::ConfigFile made(".");
+  records::ProgramDirectory directory(".");
+  records::ConfigFile made(directory);
   ASSERT_EQ(made.Create(), 0);
   fs::current_path("/");
   made.Remove();
   EXPECT_FALSE(fs::exists(dir.path() / "VARN.CFG"));
 
   fs::current_path(dir.path());
-  records::ConfigFile replaced(".");
+  records::ConfigFile replaced(directory);
   ASSERT_EQ(replaced.Create(), 0);
   WriteBytes(dir.path() / "other", Bytes{7});
   fs::rename(dir.path() / "other", dir.path() / "VARN.CFG");  // another program's file now
