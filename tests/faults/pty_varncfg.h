@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/faults/fault_support.h"
 
@@ -29,8 +30,10 @@ inline bool SameModes(const termios& a, const termios& b) {
 
 class PtyVarncfg {
  public:
-  // `inChild` runs in the child before exec (false: the child gives up).
-  explicit PtyVarncfg(const fs::path& dir, std::function<bool()> inChild = {}) {
+  // `inChild` runs in the child before exec (false: the child gives up);
+  // `environment` ("NAME=value") is added to the plain one.
+  explicit PtyVarncfg(const fs::path& dir, std::function<bool()> inChild = {},
+                      const std::vector<std::string>& environment = {}) {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
@@ -57,6 +60,7 @@ class PtyVarncfg {
       ::setenv("LANG", "C.UTF-8", 1);
       ::setenv("PATH", "/usr/bin:/bin", 1);
       ::setenv("HOME", dir.c_str(), 1);
+      for (const std::string& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
       char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
       ::fexecve(image, argv, environ);
       ::_exit(127);
