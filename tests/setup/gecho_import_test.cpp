@@ -2,6 +2,8 @@
 // is opened, what reaches the new record, and when nothing does.
 #include "setup/gecho_import.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "setup_fixture.h"
@@ -78,6 +80,25 @@ TEST_F(GEchoImportTest, WithoutAUsableSetupGeNothingIsImported) {
               std::string::npos);
     EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
   }
+}
+
+// A FIFO or a device named SETUP.GE is neither waited on nor read: the
+// import says it cannot use it, as for a missing file, and changes nothing.
+TEST_F(GEchoImportTest, ASetupGeThatIsNoRegularFileIsNotRead) {
+  fs::create_directories(C("fifo"));
+  ASSERT_EQ(::mkfifo(C("fifo/SETUP.GE").c_str(), 0666), 0);
+  fs::create_directories(C("device"));
+  fs::create_symlink("/dev/zero", C("device/SETUP.GE"));
+  for (const char* value : {"C:\\FIFO", "C:\\DEVICE"}) {
+    env["GE"] = value;
+    const records::ConfigRecord before = config();
+    EXPECT_NE(
+        Import().find("GE environment variable not set or invalid, can't pull data from SETUP.GE!"),
+        std::string::npos)
+        << value;
+    EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0) << value;
+  }
+  EXPECT_EQ(fs::status(C("fifo/SETUP.GE")).type(), fs::file_type::fifo);
 }
 
 TEST_F(GEchoImportTest, ShortAndLongFilesAndTextsAreReadWithinBounds) {
