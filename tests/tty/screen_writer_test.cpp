@@ -179,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterOnTerminal,
                                            Setup{"linux", false}, Setup{"vt100", true},
                                            Setup{"vt100", false}, Setup{"xterm-256color", true, 16},
                                            Setup{"xterm-256color", true, 0},
-                                           Setup{"xterm-256color", true, -1, true}),
+                                           Setup{"xterm-256color", true, -1, true},
+                                           Setup{"tmux-256color", true},
+                                           Setup{"tmux-256color", true, -1, true},
+                                           Setup{"screen-256color", true}, Setup{"screen", false}),
                          [](const auto& info) {
                            std::string name = info.param.term;
                            for (char& c : name)
