@@ -314,10 +314,10 @@ TEST(RealTerminalPty, RepeatOnlyWhereTheTerminalShowsIt) {
       {"not answering", standin::Repeats::Any, false, false, false},
   };
   const auto whole = [](const standin::Terminal& t, bool pattern) {
-    static const char* const Lines[] = {"x", "\u2592", "\u2500"};
+    static const char* const Lines[] = {"x", "\u2592", "\u2500", "\u2550"};
     for (int r = 0; r < 25; ++r) {
       std::string want;
-      for (int c = 0; c < 80; ++c) want += pattern ? Lines[r % 3] : "\u2592";
+      for (int c = 0; c < 80; ++c) want += pattern ? Lines[r % 4] : "\u2592";
       if (t.Row(r) != want) return false;
     }
     return true;
