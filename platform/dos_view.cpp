@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/host_path.h"
+#include "records/regular_file.h"
 
 namespace platform {
 
@@ -118,14 +119,21 @@ bool DosView::DriveExists(int drive) const {
   return stat(drives_[drive].root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+DosView::Place DosView::Remember() const {
+  Place place;
+  place.drive = current_;
+  for (int d = 0; d < DriveCount; ++d) place.directories[d] = drives_[d].currentDir;
+  return place;
+}
+
+void DosView::Restore(const Place& place) {
+  current_ = place.drive;
+  for (int d = 0; d < DriveCount; ++d) drives_[d].currentDir = place.directories[d];
+}
+
 bool DosView::SelectDrive(int drive) {
   if (!DriveExists(drive)) return false;
-  Drive& d = drives_[drive];
-  if (chdir(HostPathOf(drive, d.currentDir).c_str()) != 0) {
-    // Its current directory went away meanwhile: DOS would be at the root.
-    if (chdir(d.root.c_str()) != 0) return false;
-    d.currentDir.clear();
-  }
+  if (chdir(HostPathOf(drive, drives_[drive].currentDir).c_str()) != 0) return false;
   current_ = drive;
   return true;
 }
@@ -180,6 +188,13 @@ int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
   const std::optional<std::string> host = ToHost(dosPath);
   if (!host) return -ENODEV;
   const int fd = open(host->c_str(), flags | O_CLOEXEC, mode);
+  return fd >= 0 ? fd : -errno;
+}
+
+int DosView::OpenRegularForReading(std::string_view dosPath) const {
+  const std::optional<std::string> host = ToHost(dosPath);
+  if (!host) return -ENODEV;
+  const int fd = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY);
   return fd >= 0 ? fd : -errno;
 }
 

@@ -45,11 +45,23 @@ class DosView {
   // The map from VARN_DRIVES and the process's working directory.
   static DosView FromEnvironment();
 
+  // The current drive and every drive's current directory, exactly as the
+  // view holds them (host spellings, not names to look up again).
+  struct Place {
+    int drive = 2;
+    std::array<std::vector<std::string>, DriveCount> directories{};
+  };
+  Place Remember() const;
+  // Puts back what Remember gave; the host working directory is left to
+  // the caller (a directory renamed meanwhile has no name to go back by).
+  void Restore(const Place& place);
+
   // The current drive (0 = A:).
   int GetDrive() const { return current_; }
   // Makes `drive` current and changes the host working directory to its
-  // current directory. False (nothing changed) when the drive is not mapped
-  // or its host directory is gone.
+  // current directory. False (nothing changed) when the drive is not mapped,
+  // its host directory is gone, or its current directory cannot be entered
+  // (the view never jumps to the drive's root behind the user's back).
   bool SelectDrive(int drive);
   // True when `drive` is mapped and its host directory exists.
   bool DriveExists(int drive) const;
@@ -74,6 +86,11 @@ class DosView {
   // Opens a file by its DOS path; O_CLOEXEC is always added. A descriptor,
   // or -errno (-ENODEV: no such drive).
   int OpenFile(std::string_view dosPath, int flags, mode_t mode = 0666) const;
+
+  // Opens a file by its DOS path for reading, only when it is a regular
+  // file, without waiting on a FIFO or device. A descriptor (close-on-exec),
+  // or -errno (-ENODEV: no such drive; -records::NotRegularFile).
+  int OpenRegularForReading(std::string_view dosPath) const;
 
   // The host path of a DOS path; none when its drive does not exist.
   std::optional<std::string> ToHost(std::string_view dosPath) const;

@@ -14,7 +14,7 @@ bool DosViewDisk::IsDirectory(const std::string& dosPath) {
 }
 
 int DosViewDisk::OpenForReading(const std::string& dosPath) {
-  const int fd = view_.OpenFile(dosPath, O_RDONLY);
+  const int fd = view_.OpenRegularForReading(dosPath);
   if (fd >= 0) return fd;
   errno = -fd;
   return -1;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/scan_codes.h"
+
 namespace platform::tty {
 
 namespace {
@@ -32,10 +34,11 @@ bool MultiplexerName(std::string_view term) {
 
 void ReadKeys(TerminalCaps& caps) {
   static constexpr std::pair<const char*, std::uint8_t> Names[] = {
-      {"kcuu1", 0x48}, {"kcud1", 0x50}, {"kcub1", 0x4B}, {"kcuf1", 0x4D}, {"khome", 0x47},
-      {"kend", 0x4F},  {"kpp", 0x49},   {"knp", 0x51},   {"kich1", 0x52}, {"kdch1", 0x53},
-      {"kf1", 0x3B},   {"kf2", 0x3C},   {"kf3", 0x3D},   {"kf4", 0x3E},   {"kf5", 0x3F},
-      {"kf6", 0x40},   {"kf7", 0x41},   {"kf8", 0x42},   {"kf9", 0x43},   {"kf10", 0x44}};
+      {"kcuu1", ScanUp},   {"kcud1", ScanDown}, {"kcub1", ScanLeft}, {"kcuf1", ScanRight},
+      {"khome", ScanHome}, {"kend", ScanEnd},   {"kpp", ScanPgUp},   {"knp", ScanPgDn},
+      {"kich1", ScanIns},  {"kdch1", ScanDel},  {"kf1", ScanF1},     {"kf2", ScanF2},
+      {"kf3", ScanF3},     {"kf4", ScanF4},     {"kf5", ScanF5},     {"kf6", ScanF6},
+      {"kf7", ScanF7},     {"kf8", ScanF8},     {"kf9", ScanF9},     {"kf10", ScanF10}};
   for (const auto& [name, scan] : Names) {
     std::string s = Str(name);
     if (s.size() > 1 && s[0] == '\x1b') caps.keys.emplace_back(std::move(s), scan);

@@ -19,8 +19,17 @@
 
 namespace platform::tty {
 
+// What a byte with the high bit set is: part of a UTF-8 character, a
+// character of an 8-bit set (ISO 8859-1 and its kin), or, where the locale's
+// character set has 7 bits only, the Meta key held with the low 7 bits.
+enum class InputCodeset : std::uint8_t { Utf8, EightBit, SevenBit };
+
+// The class of a character set by its name as nl_langinfo(CODESET) gives it
+// ("UTF-8", "ISO-8859-1", "ANSI_X3.4-1968", ...); no name counts as 7-bit.
+InputCodeset InputCodesetOf(std::string_view codeset);
+
 struct KeyDecoderOptions {
-  bool utf8 = true;        // the terminal sends UTF-8 (else 8-bit meta is Alt)
+  InputCodeset codeset = InputCodeset::Utf8;
   int escapeDelayMs = 20;  // how long a lone ESC waits for what may follow
   // Sequences of the terminal in use (from its terminfo), tried first.
   std::vector<std::pair<std::string, std::uint8_t>> terminalKeys;
@@ -49,6 +58,10 @@ class KeyDecoder {
   // when there is none. A report never becomes keys. Row 1 is left to the
   // keys: CSI 1 ; 2 R is also Shift-F3.
   bool TakePositionReport(std::int64_t nowMs, PositionReport& report);
+  // Forgets every byte read and every key not yet taken: the terminal goes
+  // to another program, or comes back from one, and what was typed before
+  // must not act afterwards.
+  void Clear();
 
  private:
   // Decodes from the front of input_; returns false when it needs more bytes.
