@@ -25,6 +25,8 @@ constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
 constexpr int MinCols = 80;
 constexpr int MinRows = 24;
+// How long the first screen waits for the REP probe's answer.
+constexpr int FirstScreenWaitMs = 25;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -242,7 +244,10 @@ bool RealTerminal::TakeBackAfterStop() {
 void RealTerminal::Present(const Frame& frame) {
   if (!owned_) return;
   CheckScreen();
-  TakePositionReports(true);
+  // A terminal nearby answers within a millisecond: the first screen waits
+  // that long for it, so that it can go out with REP; one farther away
+  // (ssh) gets it without REP, and REP from the answer on.
+  TakePositionReports(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -252,19 +257,23 @@ void RealTerminal::Present(const Frame& frame) {
   if (!out_.empty()) Send(out_);
 }
 
-void RealTerminal::TakePositionReports(bool readAhead) {
-  if (readAhead && probe_.Waiting(NowMs())) {
+void RealTerminal::TakePositionReports(int waitMs) {
+  const std::int64_t until = NowMs() + waitMs;
+  for (bool first = true;; first = false) {
+    tty::PositionReport report;
+    while (decoder_.TakePositionReport(NowMs(), report))
+      if (probe_.Answer(report.row, report.col, NowMs()))
+        writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    if (waitMs < 0 || !probe_.Waiting(NowMs())) return;
+    const std::int64_t left = until - NowMs();
+    if (!first && left <= 0) return;
     pollfd p{InputFd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left, 0))) <= 0) return;
     char buffer[256];
-    if (poll(&p, 1, 0) > 0) {
-      const ssize_t n = read(InputFd, buffer, sizeof buffer);
-      if (n > 0) decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
-    }
+    const ssize_t n = read(InputFd, buffer, sizeof buffer);
+    if (n <= 0) return;  // ReadByte sees the end of input
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
   }
-  tty::PositionReport report;
-  while (decoder_.TakePositionReport(NowMs(), report))
-    if (probe_.Answer(report.row, report.col, NowMs()))
-      writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
 }
 
 void RealTerminal::Repaint() {
@@ -291,7 +300,7 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
-      TakePositionReports(false);
+      TakePositionReports(-1);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }
