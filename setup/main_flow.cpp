@@ -5,12 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "records/bare_name.h"
 #include "setup/gecho_import.h"
 #include "setup/prompts.h"
-#include "records/bare_name.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/toolkit.h"
+#include "version/version.h"
 
 namespace setup {
 namespace {
@@ -99,7 +100,7 @@ void DrawBackdrop(toolkit::Toolkit& tk) {
   header.width = static_cast<std::int16_t>(s.ScreenCols);
   header.height = 4;
   toolkit::DrawFrameLines(tk, header, tk.Attr(colours::HeaderFrame));
-  s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", "1.10", EditionText);
+  s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", version::Text(), EditionText);
   s.PrintXY(3, 3, headerText, "%s", HeaderSecondLine);
   s.FillBlock(1, 5, s.ScreenCols, s.ScreenRows - 6, tk.Attr(colours::Background),
               tk.Attr(colours::BgCharacter));
