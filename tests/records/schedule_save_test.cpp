@@ -11,6 +11,7 @@
 
 #include "records/regular_file.h"
 #include "records/schedule_file.h"
+#include "tests/support/case_name.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -184,7 +185,8 @@ TEST_P(SaveScheduleFailures, LeaveTheOldFileAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     WritePath, SaveScheduleFailures,
     ::testing::Values(FailureCase{"disk full half-way", HalfThenNoSpace, PlainFsync, ENOSPC},
-                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}));
+                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}),
+    testing_support::NameFrom(&FailureCase::what));
 
 // Runs `body` in a child that a hang cannot keep: an alarm ends it after
 // `seconds`, and the result is then 254 instead of what `body` returned.

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -98,24 +97,6 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
   result.out.assign(out.begin(), out.end());
   Bytes err = capture.Get("err");
   result.err.assign(err.begin(), err.end());
-  return result;
-}
-
-// Standard output and error on a pseudo-terminal; `out` holds both.
-inline UpdateOutput RunUpdateOnTerminal(const ScratchDir& dir, const UpdateEnvironment& env = {}) {
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(121);
-    SetEnvironment(env);
-    alarm(UpdateTimeLimitSeconds);
-    execl(UpdateProgram(), "update", static_cast<char*>(nullptr));
-    _exit(122);
-  }
-  UpdateOutput result;
-  result.out = ReadAll(master);
-  close(master);
-  result.status = ExitStatus(pid);
   return result;
 }
 

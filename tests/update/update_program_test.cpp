@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "tests/support/case_name.h"
 #include "tests/update/run_update.h"
 
 namespace {
@@ -258,7 +259,10 @@ TEST_P(UpdateMissingFile, ReportsTheFileAndCreatesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UpdateMissingFile,
     ::testing::Values(MissingCase{"SCHEDULE.DAT", "VARN.CFG: No such file or directory\n"},
-                      MissingCase{"VARN.CFG", "SCHEDULE.DAT: No such file or directory\n"}));
+                      MissingCase{"VARN.CFG", "SCHEDULE.DAT: No such file or directory\n"}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) {
+      return testing_support::TestNameOf(std::string("only ") + info.param.present);
+    });
 
 struct ShapeCase {
   const char* what;
@@ -297,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"config too short: auto-adjust", 394, Rev0Record(2),
                                 Concat({Bytes{1}, Rev1Record(Rev0Record(2), 0)})},
                       ShapeCase{"longer config", 600, Rev0Record(3),
-                                Concat({Bytes{1}, Rev1Record(Rev0Record(3), 44)})}));
+                                Concat({Bytes{1}, Rev1Record(Rev0Record(3), 44)})}),
+    testing_support::NameFrom(&ShapeCase::what));
 
 TEST(Update, TextsAreCopiedWholeWithTheBytesBehindTheirNul) {
   ScratchDir dir;
@@ -352,69 +357,14 @@ TEST(Update, SymbolicLinkKeepsPointingAtTheReplacedTarget) {
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG", "middle"}), dir.Names());
 }
 
-// The title's middle dot as the locale can show it; NO_COLOR keeps the
-// yellow out (bright text instead), not the cleared screen.
-TEST(Update, TitleFollowsTheLocaleAndNoColor) {
-  struct Row {
-    testing_support::UpdateEnvironment env;
-    std::string out;
-  };
-  const std::string rest = "Update succesfull\r\n\r\n\x1b[0m";
-  const Row rows[] = {
-      {{"C", nullptr},
-       "\x1b[H\x1b[2J\x1b[1;33mUPDATE . update SCHEDULE.DAT from revision 0 ==> 1\r\n"
-       "\x1b[0;37m" +
-           rest},
-      {{"C.UTF-8", "1"},
-       "\x1b[H\x1b[2J\x1b[1mUPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\r\n"
-       "\x1b[0m" +
-           rest},
-      {{"C.UTF-8", ""},
-       "\x1b[H\x1b[2J\x1b[1;33mUPDATE \xC2\xB7 update SCHEDULE.DAT from "
-       "revision 0 ==> 1\r\n\x1b[0;37m" +
-           rest},
-  };
-  for (const Row& row : rows) {
-    ScratchDir dir;
-    dir.Put("VARN.CFG", Config(512, 0));
-    dir.Put("SCHEDULE.DAT", Rev0Record(1));
-    testing_support::UpdateOutput run = testing_support::RunUpdateOnTerminal(dir, row.env);
-    EXPECT_EQ(0, run.status);
-    EXPECT_EQ(row.out, run.out) << row.env.locale << " NO_COLOR="
-                                << (row.env.noColour ? row.env.noColour : "(unset)");
-  }
+// The title's middle dot as the locale can show it, off a terminal too.
+// (On a terminal: update_screen_test.)
+TEST(Update, TitleFollowsTheLocaleInAFile) {
   ScratchDir dir;
   dir.Put("VARN.CFG", Config(512, 0));
   dir.Put("SCHEDULE.DAT", Rev0Record(1));
   EXPECT_EQ("UPDATE . update SCHEDULE.DAT from revision 0 ==> 1\nUpdate succesfull\n\n",
             RunUpdate(dir, 0, false, {"C", nullptr}).out);
-}
-
-TEST(Update, OnATerminalClearsTheScreenAndColoursTheText) {
-  ScratchDir dir;
-  dir.Put("VARN.CFG", Config(512, 0));
-  dir.Put("SCHEDULE.DAT", Rev0Record(1));
-
-  testing_support::UpdateOutput run = testing_support::RunUpdateOnTerminal(dir);
-
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ(
-      "\x1b[H\x1b[2J\x1b[1;33mUPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\r\n"
-      "\x1b[0;37mUpdate succesfull\r\n\r\n\x1b[0m",
-      run.out);
-}
-
-TEST(Update, ErrorOnATerminalStillEndsWithTheColoursReset) {
-  ScratchDir dir;
-  dir.Put("VARN.CFG", Config(512, 0));
-
-  testing_support::UpdateOutput run = testing_support::RunUpdateOnTerminal(dir);
-
-  EXPECT_EQ(1, run.status);
-  EXPECT_EQ(
-      "\x1b[H\x1b[2J\x1b[1;33mUPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\r\n"
-      "\x1b[0;37mSCHEDULE.DAT: No such file or directory\r\n\x1b[0m",
-      run.out);
 }
 
 }  // namespace
