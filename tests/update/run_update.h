@@ -22,6 +22,10 @@ struct UpdateOutput {
 
 inline const char* UpdateProgram() { return VARN_BUILD_DIR "/update"; }
 
+// A run that hangs (on a FIFO, say) is ended by this alarm, which the
+// program inherits, and then did not exit: the test fails, never waits.
+inline constexpr unsigned UpdateTimeLimitSeconds = 30;
+
 inline std::string ReadAll(int fd) {
   std::string text;
   char buffer[4096];
@@ -82,6 +86,7 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
       _exit(123);
     }
     char* const argv[] = {const_cast<char*>("update"), nullptr};
+    alarm(UpdateTimeLimitSeconds);
     fexecve(image, argv, environ);
     _exit(122);
   }
