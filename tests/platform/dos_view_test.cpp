@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host_path.h"
+#include "tests/support/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -26,11 +27,7 @@ class DosViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Cwd();
-    char tmpl[] = "/tmp/dosview.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    base_ = real;
+    base_ = scratch_.path().string();
     for (const char* d :
          {"/c", "/c/Home", "/c/Home/sysop", "/c/Home/sysop/Reports", "/c/home2", "/f", "/f/Fido"}) {
       ASSERT_EQ(mkdir((base_ + d).c_str(), 0755), 0) << d;
@@ -38,11 +35,9 @@ class DosViewTest : public ::testing::Test {
     std::ofstream(base_ + "/c/Home/sysop/varn.cfg") << "x";
     map_ = "C=" + base_ + "/c;F=" + base_ + "/f/";
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(saved_.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf " + base_).c_str()), 0);
-  }
+  void TearDown() override { ASSERT_EQ(chdir(saved_.c_str()), 0); }
 
+  testing_support::ScratchDir scratch_;
   std::string base_, map_, saved_;
 };
 

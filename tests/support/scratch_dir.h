@@ -28,7 +28,8 @@ class ScratchDir {
   explicit ScratchDir(mode_t mode = 0755) {
     std::string pattern = (std::filesystem::temp_directory_path() / "varn-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+    // Its real path, so that it compares equal to what getcwd gives in it.
+    path_ = std::filesystem::canonical(pattern);
     ::chmod(path_.c_str(), mode);
   }
   ~ScratchDir() {
