@@ -8,11 +8,10 @@
 
 namespace setup {
 
-int OpenSubMenu(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8_t action,
-                std::uint8_t index, int /*labelWidth*/) {
+int OpenSubMenu(toolkit::Toolkit& tk, MenuTables& menus, toolkit::MenuHeader* /*table*/,
+                std::uint8_t action, std::uint8_t index, int /*labelWidth*/) {
   // The engine sends every entry's draw call here; only a choice opens.
   if (action != toolkit::MenuSelect) return 0;
-  MenuTables& menus = tk.Get<SetupState>().menus;
   if (index != 0 && index != 1 && index != 4) return 0;
 
   const toolkit::InactiveFrame inactive(tk, &menus.mainMenu);
@@ -34,9 +33,8 @@ const char* LogStyleText(std::uint8_t style) {
   return style < records::LogStyleCount ? Names[style] : nullptr;
 }
 
-int OptionFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8_t action,
-                       std::uint8_t index, int labelWidth) {
-  SetupState& state = tk.Get<SetupState>();
+int OptionFieldHandler(toolkit::Toolkit& tk, SetupState& state, toolkit::MenuHeader* /*table*/,
+                       std::uint8_t action, std::uint8_t index, int labelWidth) {
   records::ConfigRecord& config = state.workingConfig;
   const bool select = action == toolkit::MenuSelect;
   const char* text = nullptr;

@@ -74,9 +74,8 @@ bool AcceptPath(toolkit::Toolkit& tk, SetupState& state, const std::string& path
 
 }  // namespace
 
-void EditPathField(toolkit::Toolkit& tk, int x, int y, int windowWidth, int labelWidth,
-                   PathField field, int maxLen, PathMode mode) {
-  SetupState& state = tk.Get<SetupState>();
+void EditPathField(toolkit::Toolkit& tk, SetupState& state, int x, int y, int windowWidth,
+                   int labelWidth, PathField field, int maxLen, PathMode mode) {
   const std::vector<char> before(field.text, field.text + field.size);
   // The editor works on a buffer of its own length; a longer stored text
   // (a log file path of up to 79 characters) is offered cut to that length
@@ -111,9 +110,8 @@ void EditPathField(toolkit::Toolkit& tk, int x, int y, int windowWidth, int labe
   }
 }
 
-int PathFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8_t action,
-                     std::uint8_t index, int labelWidth) {
-  SetupState& state = tk.Get<SetupState>();
+int PathFieldHandler(toolkit::Toolkit& tk, SetupState& state, toolkit::MenuHeader* /*table*/,
+                     std::uint8_t action, std::uint8_t index, int labelWidth) {
   const PathField field = FieldByIndex(state.workingConfig, index);
   if (field.text == nullptr) return 0;
   const toolkit::MenuHeader& paths = state.menus.pathsMenu;
@@ -121,7 +119,7 @@ int PathFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::
   const int y = paths.y + index + 2;
   if (action == toolkit::MenuSelect) {
     const PathMode mode = index == 0 ? PathMode::File : PathMode::Directory;
-    EditPathField(tk, x, y, paths.width, labelWidth, field, PathEditMaxLen, mode);
+    EditPathField(tk, state, x, y, paths.width, labelWidth, field, PathEditMaxLen, mode);
   } else {
     DrawValue(tk, x, y, ValueWidth(paths.width, labelWidth), field);
   }

@@ -53,7 +53,7 @@ class MenuRun {
     const MenuHeader& t = table_;
     const std::uint8_t text = tk_.Attr(WindowText);
     // Every entry is drawn through the handler of the table's first item.
-    const MenuHandler drawer = count > 0 ? t.items[0].handler : nullptr;
+    const MenuHandler* drawer = count > 0 && t.items[0].handler ? &t.items[0].handler : nullptr;
     for (int i = 0; i < count; ++i) {
       const MenuItem& item = t.items[i];
       const int row = t.y + i + 2;
@@ -74,7 +74,7 @@ class MenuRun {
           s.PutStringXY(t.x + 2, row, selectable_[i] ? text : tk_.Attr(WindowDisabled),
                         ItemText(item));
           if (drawer != nullptr)
-            drawer(tk_, &table_, MenuDraw, static_cast<std::uint8_t>(i), labelWidth_);
+            (*drawer)(tk_, &table_, MenuDraw, static_cast<std::uint8_t>(i), labelWidth_);
           break;
         default:
           break;
