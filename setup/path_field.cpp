@@ -104,8 +104,7 @@ void EditPathField(toolkit::Toolkit& tk, SetupState& state, int x, int y, int wi
       done = AcceptPath(tk, state, std::string(buffer.data()));
     }
     const int width = ValueWidth(windowWidth, labelWidth);
-    const std::uint8_t bar = tk.Attr(toolkit::WindowText) & 0xF0;
-    tk.screen.FillBlock(x, y, width, 1, static_cast<std::uint8_t>(bar | (bar >> 4)), ' ');
+    tk.screen.FillBlock(x, y, width, 1, toolkit::BackgroundOnly(tk.Attr(toolkit::WindowText)), ' ');
     DrawValue(tk, x, y, width, field);
   }
 }
