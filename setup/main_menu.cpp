@@ -4,6 +4,7 @@
 #include "setup/setup_state.h"
 #include "toolkit/dialog_window.h"
 #include "toolkit/menu.h"
+#include "toolkit/menu_items.h"
 #include "toolkit/toolkit.h"
 
 namespace setup {
@@ -64,7 +65,7 @@ int OptionFieldHandler(toolkit::Toolkit& tk, SetupState& state, toolkit::MenuHea
   }
   if (text == nullptr) return 0;
   const toolkit::MenuHeader& options = state.menus.optionsMenu;
-  tk.screen.PutStringXY(options.x + labelWidth + 4, options.y + index + 2,
+  tk.screen.PutStringXY(toolkit::ValueColumn(options, labelWidth), toolkit::ItemRow(options, index),
                         tk.Attr(toolkit::WindowData), text);
   return 0;
 }

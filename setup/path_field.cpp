@@ -9,6 +9,7 @@
 #include "setup/setup_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/line_editor.h"
+#include "toolkit/menu_items.h"
 #include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 
@@ -114,8 +115,8 @@ int PathFieldHandler(toolkit::Toolkit& tk, SetupState& state, toolkit::MenuHeade
   const PathField field = FieldByIndex(state.workingConfig, index);
   if (field.text == nullptr) return 0;
   const toolkit::MenuHeader& paths = state.menus.pathsMenu;
-  const int x = paths.x + labelWidth + 4;
-  const int y = paths.y + index + 2;
+  const int x = toolkit::ValueColumn(paths, labelWidth);
+  const int y = toolkit::ItemRow(paths, index);
   if (action == toolkit::MenuSelect) {
     const PathMode mode = index == 0 ? PathMode::File : PathMode::Directory;
     EditPathField(tk, state, x, y, paths.width, labelWidth, field, PathEditMaxLen, mode);
