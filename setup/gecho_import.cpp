@@ -139,6 +139,8 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   leftOut(logFile, sizeof config.logFilePath - 1, "Log file");
   leftOut(gechoDir, EditorLength, "GEcho directory");
   leftOut(state.startDirectory, EditorLength, "Reports directory");
+  if (state.startDirectory.empty())
+    lines.emplace_back("Reports directory left empty: the start directory has no DOS name.");
   SetText(config.logFilePath, WholeOrEmpty(logFile, sizeof config.logFilePath - 1));
   SetText(config.gechoPath, WholeOrEmpty(gechoDir, EditorLength));
   SetText(config.reportsPath, WholeOrEmpty(state.startDirectory, EditorLength));

@@ -13,6 +13,7 @@
 #include "toolkit/menu.h"
 #include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
+#include "version/version.h"
 
 namespace setup {
 namespace {
@@ -114,7 +115,7 @@ void DrawBackdrop(toolkit::Toolkit& tk) {
   header.width = static_cast<std::int16_t>(s.ScreenCols);
   header.height = 4;
   toolkit::DrawFrameLines(tk, header, tk.Attr(toolkit::HeaderFrame));
-  s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", "1.10", EditionText);
+  s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", version::Text(), EditionText);
   s.PrintXY(3, 3, headerText, "%s", HeaderSecondLine);
   s.FillBlock(1, 5, s.ScreenCols, s.ScreenRows - 6, tk.Attr(toolkit::Background),
               tk.Attr(toolkit::BgCharacter));

@@ -21,7 +21,7 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
   scheduler.config = &setup.workingConfig;
   scheduler.dosView = &view;
   scheduler.getEnv = getEnv;
-  scheduler.directory = directory.name();
+  scheduler.directory = directory.HeldName();
   // SCHEDULE.DAT is written only while VARN.CFG's lock guards it: while
   // another file stands at that name, nothing is written until the user
   // has chosen which file counts.
