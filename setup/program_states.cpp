@@ -17,10 +17,6 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
   setup.disk = &disk;
   setup.getEnv = getEnv;
   setup.startDirectory = StartDirectoryText(view, startDirectory);
-  tk.Provide(setup);
-
-  colours.config = &setup.workingConfig;
-  tk.Provide(colours);
 
   scheduler.config = &setup.workingConfig;
   scheduler.dosView = &view;
@@ -34,13 +30,12 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
       return EWOULDBLOCK;
     return records::SaveSchedule(list, scheduler.directory);
   };
-  tk.Provide(scheduler);
+  setup.menus.BindScheduler(toolkit::BindHandler(schedule::ScheduleScreen, scheduler));
 
   shell.exec = &exec;
   shell.dosView = &view;
-  tk.Provide(shell);
   tk.dosShell = [this](toolkit::Toolkit& t) {
-    shell::DosShell(t);
+    shell::DosShell(t, shell);
     WatchConfigFile(t, setup, WatchMoment::AfterShell);
   };
 }
