@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/host_path.h"
-#include "records/regular_file.h"
+#include "records/file_io.h"
 
 namespace platform {
 
@@ -194,8 +194,9 @@ int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
 int DosView::OpenRegularForReading(std::string_view dosPath) const {
   const std::optional<std::string> host = ToHost(dosPath);
   if (!host) return -ENODEV;
-  const int fd = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY);
-  return fd >= 0 ? fd : -errno;
+  records::FileDescriptor file;
+  if (const int error = records::OpenRegularFile(AT_FDCWD, *host, file)) return -error;
+  return file.Release();
 }
 
 std::optional<std::string> DosView::ToHost(std::string_view dosPath) const {

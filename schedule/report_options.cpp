@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "schedule/number_field.h"
@@ -7,9 +8,9 @@
 
 namespace schedule {
 
-using colours::WindowData;
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowData;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 using namespace toolkit;
 
 namespace {
@@ -32,7 +33,7 @@ constexpr int MinAreatagWidth = 18, MaxAreatagWidth = 50;
 
 // 0 is auto-adjust; anything else lies within 18 to 50.
 int ClampAreatagWidth(int entered) {
-  return entered == 0 ? 0 : Clamp(entered, MinAreatagWidth, MaxAreatagWidth);
+  return entered == 0 ? 0 : std::clamp(entered, MinAreatagWidth, MaxAreatagWidth);
 }
 
 void WriteWidth(SubWindow& box, int width) {

@@ -55,10 +55,8 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
                shownLength - records::ReportNameMaxLength);
   for (;;) {
     std::uint8_t key = toolkit::GetStringXY(tk, window.x + ValueColumn, window.y + NameRow, buffer,
-                                            records::ReportNameMaxLength,
-                                            toolkit::AllowUpper | toolkit::AllowDigits |
-                                                toolkit::AllowNameChars | toolkit::AllowCursorKeys,
-                                            tk.Attr(colours::InputData));
+                                            records::ReportNameMaxLength, toolkit::NameFieldFlags,
+                                            tk.Attr(toolkit::InputData));
     if (key == toolkit::KeyEsc) return;
     if (CheckReportMacros(buffer)) break;
     ShowMacroHelp(tk);
@@ -71,10 +69,10 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
 void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, ScheduleRecord& entry) {
   toolkit::ShowHelpLine(tk, "Enter command to execute when report created. No checking done.");
   const int x = window.x + ValueColumn, y = window.y + ExecuteRow;
-  const std::uint8_t attr = tk.Attr(colours::InputData);
-  constexpr std::uint8_t everything = 0xFF;
+  const std::uint8_t attr = tk.Attr(toolkit::InputData);
   if (FieldLength(entry.command, sizeof entry.command) <= records::CommandMaxInput) {
-    toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, everything, attr);
+    toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, toolkit::AnyTextFlags,
+                         attr);
     return;
   }
   // A longer command from the file does not fit the field: its first 68
@@ -85,7 +83,7 @@ void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, Schedu
   char buffer[records::CommandMaxInput + 1] = {};
   std::memcpy(buffer, stored.data(), stored.size());
   std::uint8_t key =
-      toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, everything, attr);
+      toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, toolkit::AnyTextFlags, attr);
   if (key != toolkit::KeyEsc && stored != buffer) std::memcpy(entry.command, buffer, sizeof buffer);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "records/bare_name.h"
-#include "records/regular_file.h"
+#include "records/file_io.h"
 #include "setup/config_watch.h"
 #include "setup/gecho_import.h"
 #include "setup/prompts.h"
@@ -99,9 +99,9 @@ void EndOfRun(toolkit::Toolkit& tk, int rememberedX, int rememberedY) {
 }  // namespace
 
 void ChoosePalette(toolkit::Toolkit& tk, SetupState& state) {
-  tk.palette = colours::DefaultColorPalette;
+  tk.palette = toolkit::DefaultColorPalette;
   if (tk.terminal.IsMonochrome()) {
-    tk.palette = colours::DefaultMonoPalette;
+    tk.palette = toolkit::DefaultMonoPalette;
     state.menus.mainItems[SetupColorsIndex].enabled = 0;
   }
 }
@@ -109,19 +109,19 @@ void ChoosePalette(toolkit::Toolkit& tk, SetupState& state) {
 void DrawBackdrop(toolkit::Toolkit& tk) {
   toolkit::Screen& s = tk.screen;
   s.SaveBlock(1, 5, s.ScreenCols, s.ScreenRows - 4);
-  const std::uint8_t headerText = tk.Attr(colours::HeaderText);
+  const std::uint8_t headerText = tk.Attr(toolkit::HeaderText);
   s.FillBlock(1, 1, s.ScreenCols, 4, headerText, ' ');
   toolkit::MenuHeader header;
   header.x = 1;
   header.y = 1;
   header.width = static_cast<std::int16_t>(s.ScreenCols);
   header.height = 4;
-  toolkit::DrawFrameLines(tk, header, tk.Attr(colours::HeaderFrame));
+  toolkit::DrawFrameLines(tk, header, tk.Attr(toolkit::HeaderFrame));
   s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", "1.10", EditionText);
   s.PrintXY(3, 3, headerText, "%s", HeaderSecondLine);
-  s.FillBlock(1, 5, s.ScreenCols, s.ScreenRows - 6, tk.Attr(colours::Background),
-              tk.Attr(colours::BgCharacter));
-  s.PutHLine(1, s.ScreenRows - 1, s.ScreenCols, tk.Attr(colours::BottomLine), 0xC4);
+  s.FillBlock(1, 5, s.ScreenCols, s.ScreenRows - 6, tk.Attr(toolkit::Background),
+              tk.Attr(toolkit::BgCharacter));
+  s.PutHLine(1, s.ScreenRows - 1, s.ScreenCols, tk.Attr(toolkit::BottomLine), 0xC4);
 }
 
 int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file) {

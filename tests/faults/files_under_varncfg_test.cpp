@@ -14,6 +14,15 @@
 namespace faults {
 namespace {
 
+namespace term = testing_support::term;
+
+// varncfg in `dir` with more environment entries.
+testing_support::PtyOptions VarncfgWith(const fs::path& dir, std::vector<std::string> moreEnv) {
+  testing_support::PtyOptions options = VarncfgIn(dir);
+  options.moreEnv = std::move(moreEnv);
+  return options;
+}
+
 std::string Errors(const Scratch& dir) {
   const Bytes bytes = FileBytes(dir / "stderr");
   return std::string(bytes.begin(), bytes.end());
@@ -32,20 +41,20 @@ Bytes SetupGe(std::uint16_t revision) {
 TEST(FirstStart, EndedBeforeTheFirstSaveLeavesNoVarnCfg) {
   const struct {
     const char* name;
-    std::function<void(PtyVarncfg&)> end;
+    std::function<void(PtySession&)> end;
   } cases[] = {
-      {"SIGHUP", [](PtyVarncfg& p) { ::kill(p.pid(), SIGHUP); }},
-      {"SIGTERM", [](PtyVarncfg& p) { ::kill(p.pid(), SIGTERM); }},
-      {"terminal closed", [](PtyVarncfg& p) { p.CloseMaster(); }},
+      {"SIGHUP", [](PtySession& p) { ::kill(p.pid(), SIGHUP); }},
+      {"SIGTERM", [](PtySession& p) { ::kill(p.pid(), SIGTERM); }},
+      {"terminal closed", [](PtySession& p) { p.CloseMaster(); }},
   };
   for (const auto& c : cases) {
     Scratch dir;
-    PtyVarncfg p(dir.path());
+    PtySession p(VarncfgIn(dir.path()));
     ASSERT_TRUE(p.WaitFor("VARN.CFG not found!")) << c.name;
     p.Send(" ");
     ASSERT_TRUE(p.WaitFor("GE environment variable not set")) << c.name;
     ASSERT_TRUE(fs::exists(dir / "VARN.CFG")) << c.name;
-    p.Send(KeyEnter);
+    p.Send(term::Enter);
     ASSERT_TRUE(p.WaitFor("Scheduler")) << c.name;
     c.end(p);
     EXPECT_NE(p.WaitExit(), -1) << c.name;
@@ -59,13 +68,13 @@ TEST(FirstStart, AFatalImportErrorKeepsTheEmptyFile) {
   Scratch dir;
   fs::create_directories(dir / "gecho");
   WriteBytes(dir / "gecho" / "SETUP.GE", SetupGe(3));
-  PtyVarncfg p(dir.path(), {}, {"GE=" + (dir / "gecho").string()});
+  PtySession p(VarncfgWith(dir.path(), {"GE=" + (dir / "gecho").string()}));
   ASSERT_TRUE(p.WaitFor("VARN.CFG not found!"));
   p.Send(" ");
+  ASSERT_TRUE(p.WaitFor("GEcho setup revision mismatch!"));
   const int status = p.WaitExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(p.Output().find("GEcho setup revision mismatch!"), std::string::npos);
   ASSERT_TRUE(fs::exists(dir / "VARN.CFG"));
   EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
 }
@@ -89,7 +98,7 @@ TEST(OddNames, AVarnCfgThatIsNoRegularFileIsRefused) {
   for (const auto& c : cases) {
     Scratch dir;
     c.make(dir / "VARN.CFG");
-    PtyVarncfg p(dir.path());
+    PtySession p(VarncfgIn(dir.path()));
     const int status = p.WaitExit();
     ASSERT_TRUE(WIFEXITED(status)) << c.name << ": status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
@@ -103,13 +112,13 @@ TEST(OddNames, AFifoNamedSetupGeDoesNotBlockTheImport) {
   Scratch dir;
   fs::create_directories(dir / "gecho");
   ASSERT_EQ(::mkfifo((dir / "gecho" / "SETUP.GE").c_str(), 0666), 0);
-  PtyVarncfg p(dir.path(), {}, {"GE=" + (dir / "gecho").string()});
+  PtySession p(VarncfgWith(dir.path(), {"GE=" + (dir / "gecho").string()}));
   ASSERT_TRUE(p.WaitFor("VARN.CFG not found!"));
   p.Send(" ");
   ASSERT_TRUE(p.WaitFor("GE environment variable not set or invalid"));
-  p.Send(KeyEnter);
+  p.Send(term::Enter);
   ASSERT_TRUE(p.WaitFor("Scheduler"));
-  p.Send(KeyEsc);
+  p.Send(term::Esc);
   ASSERT_TRUE(p.WaitFor("Save changes (Y/N)?"));
   p.Send("n");  // the new file goes again
   const int status = p.WaitExit();
@@ -130,13 +139,13 @@ TEST(ReplacedVarnCfg, TheChangesGoIntoTheFileAtTheNameWhenTheUserSaysSo) {
   other[371] = 3;
   WriteBytes(dir / "VARN.CFG", mine);
   WriteBytes(dir / "OTHER.CFG", other);
-  PtyVarncfg p(dir.path());
+  PtySession p(VarncfgIn(dir.path()));
   ASSERT_TRUE(p.WaitFor("Scheduler"));
-  p.Send(KeyDown + KeyEnter);
+  p.Send(term::Down + term::Enter);
   ASSERT_TRUE(p.WaitFor("Keep SUMMARY.LOG"));
-  p.Send(KeyEnter);
+  p.Send(term::Enter);
   ASSERT_TRUE(p.WaitFor("Yes"));
-  p.Send("\x1bz");
+  p.Send(term::AltZ);
   ASSERT_TRUE(p.WaitFor("Use the EXIT command to return to VARNCFG."));
   p.Send("mv OTHER.CFG VARN.CFG; exit\r");
   ASSERT_TRUE(p.WaitFor("VARN.CFG has been replaced by another file!"));
@@ -145,10 +154,11 @@ TEST(ReplacedVarnCfg, TheChangesGoIntoTheFileAtTheNameWhenTheUserSaysSo) {
   const Bytes changed = WithSummaryLogKept(mine);
   std::copy(changed.begin(), changed.end(), expected.begin());
   p.Send("y");
-  EXPECT_TRUE(p.PumpUntil([&] { return FileBytes(dir / "VARN.CFG") == expected; }));
-  p.Send(KeyEsc);
-  ::usleep(100000);  // the lone Esc settles before the next one
-  p.Send(KeyEsc);
+  EXPECT_TRUE(p.WaitUntil([&] { return FileBytes(dir / "VARN.CFG") == expected; },
+                          "the record written into the new file"));
+  ASSERT_TRUE(p.WaitForGone("VARN.CFG has been replaced by another file!"));
+  p.Send(term::Esc);
+  p.Send(term::Esc);
   const int status = p.WaitExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);

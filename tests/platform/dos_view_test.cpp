@@ -239,6 +239,10 @@ TEST(HostPath, NormaliseAbsolute) {
   EXPECT_EQ(NormaliseAbsolute("/a/./b/../c/"), "/a/c");
   EXPECT_EQ(NormaliseAbsolute("/../.."), "/");
   EXPECT_EQ(NormaliseAbsolute("//x//y"), "/x/y");
+  EXPECT_EQ(NormaliseAbsolute("/a/b/.."), "/a");
+  EXPECT_EQ(NormaliseAbsolute("/a/."), "/a");
+  EXPECT_EQ(NormaliseAbsolute("/"), "/");
+  EXPECT_EQ(NormaliseAbsolute("/a..b/c."), "/a..b/c.");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(PathScreenTest, AMissingDirectoryIsCreatedOnYes) {
   Then(
       [&] {
         EXPECT_EQ(Value(ReportsRow), Padded("C:\\STATS\\REPORTS\\"));
-        EXPECT_EQ(AttrAt(ValueX, ReportsRow), tk.Attr(colours::WindowData));
+        EXPECT_EQ(AttrAt(ValueX, ReportsRow), tk.Attr(toolkit::WindowData));
       },
       Esc + Esc);
   EXPECT_EQ(RunMainMenu(), 0x1B);
@@ -101,7 +101,7 @@ TEST_F(PathScreenTest, ADirectoryThatCannotBeMadeIsReportedAndEditedAgain) {
       [&] {
         // Esc brings the old value back over a plain bar.
         EXPECT_EQ(Value(ReportsRow), Padded("C:\\OLD\\"));
-        const std::uint8_t bg = tk.Attr(colours::WindowText) & 0xF0;
+        const std::uint8_t bg = tk.Attr(toolkit::WindowText) & 0xF0;
         EXPECT_EQ(AttrAt(ValueX + 8, ReportsRow), bg | (bg >> 4));
         EXPECT_EQ(AttrAt(ValueX + 64, ReportsRow), bg | (bg >> 4));
       },

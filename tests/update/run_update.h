@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <string>
 
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace testing_support {
 
