@@ -10,12 +10,6 @@ std::uint8_t WindowBackground(toolkit::Toolkit& tk) { return tk.Attr(toolkit::Wi
 
 }  // namespace
 
-std::uint8_t ReadDispatchByte(toolkit::Toolkit& tk) {
-  std::uint8_t byte = tk.ReadKey();
-  if (byte == 0) byte = tk.ReadKey();
-  return byte;
-}
-
 void DrawMarkers(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int column, int row) {
   const std::uint8_t attr = static_cast<std::uint8_t>(WindowBackground(tk) << 4 | 0x0E);
   tk.screen.PutCell(window.x + 4 + 2 * column, window.y + 1, attr, ColumnMarker);

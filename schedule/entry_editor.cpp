@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "schedule/groups.h"
-#include "schedule/message_box.h"
 #include "schedule/report_type.h"
-#include "schedule/sub_window.h"
 #include "schedule/summary.h"
 #include "schedule/text_fields.h"
 #include "schedule/when_rule.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
+#include "toolkit/prompt.h"
 
 namespace schedule {
 
@@ -65,11 +65,9 @@ Answer AskOnEsc(Toolkit& tk, const ScheduleList& list, std::uint8_t mode,
                 const ScheduleRecord& entry) {
   if (mode == EntryEdit && std::memcmp(&entry, &list.records[list.current - 1], sizeof entry) == 0)
     return Answer::Discard;
-  std::uint8_t key = AskQuestion(
-      tk, "Save changes (Y/N)?",
-      "Press '$Y|' to save changes, '$N|' to discard them, or <$Esc|> to continue.", YesNoKeys);
-  if (key == 'Y' || key == 'y') return Answer::Store;
-  if (key == 'N' || key == 'n') return Answer::Discard;
+  const std::uint8_t key = AskSaveChanges(tk);
+  if (IsYes(key)) return Answer::Store;
+  if (IsNo(key)) return Answer::Discard;
   return Answer::Stay;
 }
 
@@ -96,20 +94,17 @@ void EditScheduleEntry(Toolkit& tk, const MenuHeader& window, ScheduleList& list
     MarkField(tk, window, field, toolkit::WindowSelected);
     ShowHelpLine(tk, Fields[field].help);
 
-    std::uint8_t key = tk.ReadKey();
-    if (key == KeyEnter) {
-      Fields[field].editor(tk, window, entry);
-      continue;
-    }
-    if (key == KeyEsc) {
+    const KeyPress key = ReadKeyPress(tk);
+    if (!key.extended) {
+      if (key.code == KeyEnter) Fields[field].editor(tk, window, entry);
+      if (key.code != KeyEsc) continue;
       Answer answer = AskOnEsc(tk, list, mode, entry);
       if (answer == Answer::Stay) continue;
       if (answer == Answer::Store) Store(list, mode, entry);
       break;
     }
-    if (key != 0) continue;
 
-    std::uint8_t scan = tk.ReadKey();
+    const std::uint8_t scan = key.code;
     if (scan == ScanF10) {
       Store(list, mode, entry);
       break;

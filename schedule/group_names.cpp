@@ -12,8 +12,8 @@
 #include "platform/dos_view.h"
 #include "records/file_io.h"
 #include "schedule/field_text.h"
-#include "schedule/message_box.h"
 #include "schedule/percent_vars.h"
+#include "toolkit/prompt.h"
 
 namespace schedule {
 
@@ -52,7 +52,7 @@ long ReadLeading(int fd, unsigned char* buffer, std::size_t size) {
 }
 
 void ShowNoNames(toolkit::Toolkit& tk) {
-  ShowNotice(tk, {"Can't show groupnames.. Is the GEcho path valid?"});
+  toolkit::ShowNotice(tk, {"Can't show groupnames.. Is the GEcho path valid?"});
 }
 
 }  // namespace

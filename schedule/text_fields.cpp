@@ -4,10 +4,10 @@
 
 #include "schedule/blank_cells.h"
 #include "schedule/field_text.h"
-#include "schedule/message_box.h"
 #include "schedule/summary.h"
 #include "toolkit/keys.h"
 #include "toolkit/line_editor.h"
+#include "toolkit/prompt.h"
 
 namespace schedule {
 
@@ -34,10 +34,11 @@ bool CheckReportMacros(const char* name) {
 namespace {
 
 void ShowMacroHelp(toolkit::Toolkit& tk) {
-  ShowNotice(tk, {"Invalid macro entered. Valid macro's are:", "  \"@@\"   - real @ character",
-                  "  \"@DNU\" - day number", "  \"@WNU\" - week number",
-                  "  \"@MNU\" - month number", "  \"@MNA\" - month name",
-                  "  \"@YR2\" - year, last 2 digits", "  \"@YR4\" - year, 4 digits"});
+  toolkit::ShowNotice(
+      tk, {"Invalid macro entered. Valid macro's are:", "  \"@@\"   - real @ character",
+           "  \"@DNU\" - day number", "  \"@WNU\" - week number", "  \"@MNU\" - month number",
+           "  \"@MNA\" - month name", "  \"@YR2\" - year, last 2 digits",
+           "  \"@YR4\" - year, 4 digits"});
 }
 
 }  // namespace

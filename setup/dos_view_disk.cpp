@@ -31,7 +31,8 @@ std::string StartDirectoryText(platform::DosView& view, const std::string& hostD
   std::string text = view.ToDos(hostDir).value_or(std::string());
   if (text.empty()) return text;
   if (text.back() != '\\') text += '\\';
-  if (text.size() > static_cast<std::size_t>(records::PathMaxLength)) return std::string();
+  // A text longer than the editor holds is left to the import, which says
+  // that it left the field empty.
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "colours/info_screen.h"
 #include "setup/setup_state.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/menu.h"
 #include "toolkit/toolkit.h"
 
@@ -14,17 +15,11 @@ int OpenSubMenu(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8
   MenuTables& menus = tk.Get<SetupState>().menus;
   if (index != 0 && index != 1 && index != 4) return 0;
 
-  toolkit::DrawFrameLines(tk, menus.mainMenu, tk.Attr(toolkit::WindowLine));
-  std::uint8_t key = 0;
-  if (index == 4) {
-    key = colours::RunInfoWindow(tk, menus.infoWindow);
-  } else {
-    toolkit::MenuHeader& sub = index == 0 ? menus.pathsMenu : menus.optionsMenu;
-    toolkit::CentreWindow(tk, sub);
-    key = toolkit::RunMenu(tk, sub);
-  }
-  toolkit::DrawFrame(tk, menus.mainMenu, tk.Attr(toolkit::WindowFrame));
-  return key;
+  const toolkit::InactiveFrame inactive(tk, &menus.mainMenu);
+  if (index == 4) return colours::RunInfoWindow(tk, menus.infoWindow);
+  toolkit::MenuHeader& sub = index == 0 ? menus.pathsMenu : menus.optionsMenu;
+  toolkit::CentreWindow(tk, sub);
+  return toolkit::RunMenu(tk, sub);
 }
 
 const char* KeepSummaryText(std::uint8_t value) { return value == 0 ? "No " : "Yes "; }

@@ -6,10 +6,10 @@
 
 #include "setup/path_check.h"
 #include "setup/path_expand.h"
-#include "setup/prompts.h"
 #include "setup/setup_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/line_editor.h"
+#include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 
 namespace setup {
@@ -48,22 +48,23 @@ bool AcceptPath(toolkit::Toolkit& tk, SetupState& state, const std::string& path
   if (state.disk == nullptr) return true;
   switch (CheckPath(*state.disk, path, state.getEnv)) {
     case PathNoDrive:
-      ShowPrompt(tk, {"Drive does not exist!"}, "Press a key to continue.", AnyKey);
+      toolkit::ShowPrompt(tk, {"Drive does not exist!"}, "Press a key to continue.",
+                          toolkit::AnyKey);
       return false;
     case PathMissing: {
-      const std::uint8_t key =
-          ShowPrompt(tk, {"Invalid or nonexisting path entered! Try to create? (Y/N)"},
-                     "Press '$Y|' if to create path, '$N|' or <$Esc|> to re-enter.", YesNoEscKeys);
+      const std::uint8_t key = toolkit::ShowPrompt(
+          tk, {"Invalid or nonexisting path entered! Try to create? (Y/N)"},
+          "Press '$Y|' if to create path, '$N|' or <$Esc|> to re-enter.", toolkit::YesNoEscKeys);
       // "N" and Esc take the path as it is, missing directory and all.
-      if (!IsYes(key)) return true;
+      if (!toolkit::IsYes(key)) return true;
       if (CreatePath(*state.disk, path, state.getEnv) != 0) {
-        ShowPrompt(tk,
-                   {"Could not create path. If you used environment variables,",
-                    "please check to see if they are SET correctly. (Alt-Z)"},
-                   "", AnyKey);
+        toolkit::ShowPrompt(tk,
+                            {"Could not create path. If you used environment variables,",
+                             "please check to see if they are SET correctly. (Alt-Z)"},
+                            "", toolkit::AnyKey);
         return false;
       }
-      ShowPrompt(tk, {"Path created!"}, "", AnyKey);
+      toolkit::ShowPrompt(tk, {"Path created!"}, "", toolkit::AnyKey);
       return true;
     }
     default:

@@ -133,21 +133,22 @@ class MenuRun {
     ShowCurrentHelp();
     for (;;) {
       PaintBar(tk_.Attr(WindowSelected));
-      const std::uint8_t key = tk_.ReadKey();
-      if (key == KeyEsc) return KeyEsc;
-      if (key == KeyEnter) {
+      const KeyPress key = ReadKeyPress(tk_);
+      if (key.extended) {
+        const int target = MoveFor(key.code);
+        if (target < 0) continue;
+        PaintBar(tk_.Attr(WindowText));
+        current_ = target;
+        ShowCurrentHelp();
+      } else if (key.code == KeyEsc) {
+        return KeyEsc;
+      } else if (key.code == KeyEnter) {
         const MenuItem& item = table_.items[current_];
         if (item.kind == ItemExit) return KeyEnter;
         if (item.handler != nullptr) {
           item.handler(tk_, &table_, MenuSelect, static_cast<std::uint8_t>(current_), labelWidth_);
           ShowCurrentHelp();
         }
-      } else if (key == 0) {
-        const int target = MoveFor(tk_.ReadKey());
-        if (target < 0) continue;
-        PaintBar(tk_.Attr(WindowText));
-        current_ = target;
-        ShowCurrentHelp();
       }
     }
   }

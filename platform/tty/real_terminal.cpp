@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/locale.h"
 #include "platform/tty/signal_guard.h"
 
 namespace platform {
@@ -24,6 +25,10 @@ constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
 constexpr int MinCols = 80;
 constexpr int MinRows = 24;
+// How long the first screen waits for the REP probe's answer.
+constexpr int FirstScreenWaitMs = 25;
+// How often a program sent on in the background looks for the foreground.
+constexpr int BackgroundCheckMs = 100;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -34,28 +39,6 @@ Size QuerySize() {
   winsize ws{};
   if (ioctl(OutputFd, TIOCGWINSZ, &ws) != 0) return {};
   return {ws.ws_col, ws.ws_row};
-}
-
-// The character set of the locale the user chose, from the environment as
-// setlocale would pick it (LC_ALL, then LC_CTYPE, then LANG). Reading the
-// names instead of loading the locale keeps start-up short.
-const char* ChosenLocale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return nullptr;
-}
-
-bool LocaleIsUtf8() {
-  const char* chosen = ChosenLocale();
-  if (chosen == nullptr) return false;
-  std::string codeset = chosen;
-  const std::size_t dot = codeset.find('.');
-  if (dot == std::string::npos) return false;
-  codeset = codeset.substr(dot + 1, codeset.find('@', dot) - dot - 1);
-  for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return codeset == "utf-8" || codeset == "utf8";
 }
 
 // What a typed byte with the high bit set is. Only the locale's own
@@ -160,7 +143,7 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
   term->probeWanted_ = probe;
-  term->TakeTerminal();
+  term->TakeTerminal(true);
   return term;
 }
 
@@ -174,12 +157,12 @@ RealTerminal::RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, 
 
 RealTerminal::~RealTerminal() { Shutdown(); }
 
-void RealTerminal::TakeTerminal() {
+void RealTerminal::TakeTerminal(bool dropTypedKeys) {
   tty::signal_guard::InstallHandlers();
   tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
   const termios raw = RawModes(found_);
-  tcsetattr(InputFd, TCSAFLUSH, &raw);
-  decoder_.Clear();
+  tcsetattr(InputFd, dropTypedKeys ? TCSAFLUSH : TCSADRAIN, &raw);
+  if (dropTypedKeys) decoder_.Clear();
   tty::signal_guard::TakeResized();
   // Taking the terminal covers whatever a continue asked for.
   tty::signal_guard::TakeContinued();
@@ -191,6 +174,7 @@ void RealTerminal::TakeTerminal() {
   owned_ = true;
   // Asked once a run; the first screens go out without REP meanwhile.
   if (probeWanted_ && !probe_.Asked()) Send(probe_.Question(writer_.caps().utf8, NowMs()));
+  inBackground_ = false;
 }
 
 void RealTerminal::GiveBack() {
@@ -234,7 +218,8 @@ void RealTerminal::Send(const std::string& bytes) {
 }
 
 bool RealTerminal::CheckScreen() {
-  if (tty::signal_guard::TakeContinued() && TakeBackAfterStop()) return true;
+  const bool continued = tty::signal_guard::TakeContinued();
+  if ((continued || inBackground_) && TakeBackAfterStop()) return true;
   if (!tty::signal_guard::TakeResized()) return false;
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
@@ -246,46 +231,59 @@ bool RealTerminal::CheckScreen() {
 
 // Continued, after a stop of any kind: the shell has had the terminal and
 // left it in its own modes and on its own screen. Only the foreground takes
-// it back (raw modes, alternate screen, cursor, every cell); a program sent
-// on in the background (bg) waits for the continue of its fg.
+// it back (raw modes, alternate screen, cursor, every cell). A program sent
+// on in the background (bg) keeps off the terminal until it is in the
+// foreground again; the shell's fg sends no continue to a running job.
 bool RealTerminal::TakeBackAfterStop() {
-  if (!owned_ || shut_ || lost_ || !InForeground()) return false;
+  if (!owned_ || shut_ || lost_) return false;
+  inBackground_ = !InForeground();
+  if (inBackground_) return false;
   if (tty::signal_guard::TakeHandedBack()) {
     // Given back for the stop: the modes the shell may have changed since
     // are the ones to give back at the end.
     termios now{};
     if (tcgetattr(InputFd, &now) == 0) found_ = now;
   }
-  TakeTerminal();
+  // Keys typed before the stop, and after the shell's fg, are this
+  // program's: they stay.
+  TakeTerminal(false);
   return true;
 }
 
 void RealTerminal::Present(const Frame& frame) {
   if (!owned_) return;
   CheckScreen();
-  TakePositionReports(true);
+  // A terminal nearby answers within a millisecond: the first screen waits
+  // that long for it, so that it can go out with REP; one farther away
+  // (ssh) gets it without REP, and REP from the answer on.
+  TakePositionReports(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
   lastFrame_.cells = lastCells_.data();
+  if (inBackground_) return;  // drawn whole once back in the foreground
   out_.clear();
   writer_.Render(lastFrame_, visible_, out_);
   if (!out_.empty()) Send(out_);
 }
 
-void RealTerminal::TakePositionReports(bool readAhead) {
-  if (readAhead && probe_.Waiting(NowMs())) {
+void RealTerminal::TakePositionReports(int waitMs) {
+  const std::int64_t until = NowMs() + waitMs;
+  for (bool first = true;; first = false) {
+    tty::PositionReport report;
+    while (decoder_.TakePositionReport(NowMs(), report))
+      if (probe_.Answer(report.row, report.col, NowMs()))
+        writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    if (waitMs < 0 || !probe_.Waiting(NowMs())) return;
+    const std::int64_t left = until - NowMs();
+    if (!first && left <= 0) return;
     pollfd p{InputFd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left, 0))) <= 0) return;
     char buffer[256];
-    if (poll(&p, 1, 0) > 0) {
-      const ssize_t n = read(InputFd, buffer, sizeof buffer);
-      if (n > 0) decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
-    }
+    const ssize_t n = read(InputFd, buffer, sizeof buffer);
+    if (n <= 0) return;  // ReadByte sees the end of input
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
   }
-  tty::PositionReport report;
-  while (decoder_.TakePositionReport(NowMs(), report))
-    if (probe_.Answer(report.row, report.col, NowMs()))
-      writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
 }
 
 void RealTerminal::Repaint() {
@@ -301,6 +299,12 @@ int RealTerminal::ReadByte() {
     if (const int key = decoder_.Poll(NowMs()); key >= 0) return key;
     if (lost_ || !owned_) return NoMoreInput;
     if (CheckScreen()) Repaint();
+    if (inBackground_) {
+      // Reading now would stop the program again (SIGTTIN); look for the
+      // foreground now and then instead.
+      poll(nullptr, 0, BackgroundCheckMs);
+      continue;
+    }
     pollfd p{InputFd, POLLIN, 0};
     const int ready = poll(&p, 1, decoder_.TimeoutMs(NowMs()));
     if (ready < 0) {
@@ -312,7 +316,7 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
-      TakePositionReports(false);
+      TakePositionReports(-1);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }
@@ -338,7 +342,7 @@ bool RealTerminal::Resume() {
     tcsetpgrp(InputFd, us);
     sigaction(SIGTTOU, &old, nullptr);
   }
-  TakeTerminal();
+  TakeTerminal(true);
   return true;
 }
 

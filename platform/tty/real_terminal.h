@@ -49,7 +49,9 @@ class RealTerminal final : public Terminal {
 
  private:
   RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, termios found, Size size);
-  void TakeTerminal();
+  // Raw modes, alternate screen, every cell to be drawn; `dropTypedKeys`:
+  // what was typed before (for another program) is dropped.
+  void TakeTerminal(bool dropTypedKeys);
   void GiveBack();
   std::string LeaveSequence() const;
   void Send(const std::string& bytes);
@@ -60,10 +62,10 @@ class RealTerminal final : public Terminal {
   void BlankUserRows();
   // Draws the last frame again (after a resize while waiting for a key).
   void Repaint();
-  // Hands the position reports the decoder swallowed to the REP probe;
-  // `readAhead` first takes in what the terminal has sent meanwhile,
-  // without waiting, while an answer is awaited.
-  void TakePositionReports(bool readAhead);
+  // Hands the position reports the decoder swallowed to the REP probe.
+  // While an answer is awaited and `waitMs` is 0 or more, it first takes in
+  // what the terminal has sent, waiting up to `waitMs` for the answer.
+  void TakePositionReports(int waitMs);
 
   tty::ScreenWriter writer_;
   tty::KeyDecoder decoder_;
@@ -75,6 +77,8 @@ class RealTerminal final : public Terminal {
   bool owned_ = false;  // raw mode and alternate screen in force
   bool shut_ = false;
   bool lost_ = false;  // the terminal hung up: no key can come again
+  // Continued in the background: the terminal is the shell's for now.
+  bool inBackground_ = false;
   std::string out_;
   // A copy of the last frame, so a resize can be repainted at once.
   std::vector<Cell> lastCells_;

@@ -241,8 +241,7 @@ TEST(SafeReplace, NameThatIsNotARegularFileIsLeftAlone) {
   };
   const Row rows[] = {
       {"fifo", [](const std::string& p) { return mkfifo(p.c_str(), 0666); }, NotRegularCode},
-      {"device link", [](const std::string& p) { return symlink("/dev/null", p.c_str()); },
-       NotRegularCode},
+      {"device", testing_support::MakeNullDevice, NotRegularCode},
       {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); }, EISDIR},
   };
   for (const Row& row : rows) {

@@ -177,6 +177,8 @@ TEST_F(GEchoImportTest, TheBoxNamesEveryFieldLeftOut) {
        "C:\\" + deep.substr(0, 10),
        "C:\\STATS\\",
        {"Log file left empty: longer than 79 characters."}},
+      {"C:\\G.LOG", "C:\\" + deep.substr(0, 10), "",
+       {"Reports directory left empty: the start directory has no DOS name."}},
   };
   fs::create_directories(C(deep.substr(0, 10)));
   for (const auto& c : cases) {
@@ -202,7 +204,8 @@ TEST_F(GEchoImportTest, TheStartDirectoryInItsDosForm) {
   EXPECT_EQ(StartDirectoryText(view, "/nowhere-mapped"), "");
   const std::string deep = std::string(70, 'x');
   fs::create_directories(C(deep));
-  EXPECT_EQ(StartDirectoryText(view, C(deep).string()), "");
+  // Whole: the import leaves a text the editor cannot hold out, and says so.
+  EXPECT_EQ(StartDirectoryText(view, C(deep).string()), "C:\\" + std::string(70, 'X') + "\\");
 }
 
 TEST_F(GEchoImportTest, ARevisionOtherThanTwoEndsTheProgram) {

@@ -159,8 +159,11 @@ PtySession::PtySession(PtyOptions options)
     ::ioctl(slave_, TIOCSCTTY, 0);
     ::dup2(slave_, 0);
     ::dup2(slave_, 1);
-    const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    ::dup2(err, 2);
+    if (options.errorsOnTerminal) {
+      ::dup2(slave_, 2);
+    } else {
+      ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
+    }
     for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
