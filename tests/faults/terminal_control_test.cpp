@@ -17,6 +17,9 @@
 namespace faults {
 namespace {
 
+const std::string& KeyDown = testing_support::term::Down;
+const std::string& KeyEsc = testing_support::term::Esc;
+
 constexpr const char* MainMenu = "Setup colors";
 constexpr const char* BarOnPaths = "Pathnames to use.";
 constexpr const char* BarOnOptions = "General behaviour of VARN.";
