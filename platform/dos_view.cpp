@@ -13,7 +13,7 @@
 #include "platform/host_path.h"
 #include "platform/locale.h"
 #include "records/cp437_text.h"
-#include "records/regular_file.h"
+#include "records/file_io.h"
 
 namespace platform {
 
@@ -195,8 +195,9 @@ int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
 int DosView::OpenRegularForReading(std::string_view dosPath) const {
   const std::optional<std::string> host = ToHost(dosPath);
   if (!host) return -ENODEV;
-  const int fd = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY);
-  return fd >= 0 ? fd : -errno;
+  records::FileDescriptor file;
+  if (const int error = records::OpenRegularFile(AT_FDCWD, *host, file)) return -error;
+  return file.Release();
 }
 
 std::optional<std::string> DosView::ToHost(std::string_view dosPath) const {

@@ -41,15 +41,6 @@ std::string ProgramDirectory::NameOf(std::string_view upperName) const {
   return FindNameIgnoringCaseAt(fd_, upperName);
 }
 
-std::string ProgramDirectory::HeldName() const {
-  if (fd_ < 0) return name_;
-  const std::string held = "/proc/self/fd/" + std::to_string(fd_);
-  struct stat viaHeld {
-  }, viaFd{};
-  if (::stat(held.c_str(), &viaHeld) != 0 || ::fstat(fd_, &viaFd) != 0) return name_;
-  return viaHeld.st_dev == viaFd.st_dev && viaHeld.st_ino == viaFd.st_ino ? held : name_;
-}
-
 bool ProgramDirectory::InPlace() const {
   struct stat held {
   }, named{};
