@@ -10,7 +10,7 @@ namespace colours {
 namespace {
 
 void DrawGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window) {
-  const std::uint8_t attr = tk.Attr(WindowText);
+  const std::uint8_t attr = tk.Attr(toolkit::WindowText);
   for (int r = 0; r < 16; ++r) {
     for (int c = 0; c < 16; ++c) {
       tk.screen.PrintXY(window.x + 3 + 2 * c, window.y + 2 + r, attr, c == 15 ? " %c " : " %c",

@@ -16,12 +16,12 @@ constexpr int ColumnWidth = 17;
 constexpr const char* SetupHelpLine =
     "Colors take effect upon next run. $Alt-R| = reset to default.";
 
-static_assert(sizeof(records::ConfigRecord::palette) == ColorRoleCount);
+static_assert(sizeof(records::ConfigRecord::palette) == toolkit::ColorRoleCount);
 
 void DrawRoleList(toolkit::Toolkit& tk, const toolkit::MenuHeader& window) {
   for (int r = 0; r < RowsPerColumn; ++r) {
-    tk.screen.PrintXY(window.x + 2, window.y + 2 + r, tk.Attr(WindowText), "%-17s%s",
-                      ColorRoleName(r), ColorRoleName(RowsPerColumn + r));
+    tk.screen.PrintXY(window.x + 2, window.y + 2 + r, tk.Attr(toolkit::WindowText), "%-17s%s",
+                      toolkit::ColorRoleName(r), toolkit::ColorRoleName(RowsPerColumn + r));
   }
 }
 
@@ -64,13 +64,13 @@ bool MoveBar(std::uint8_t byte, int& column, int& row) {
 
 void EditRole(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t* stored,
               int role) {
-  toolkit::DrawFrameLines(tk, window, tk.Attr(WindowLine));
-  if (role == BgCharacter) {
+  toolkit::DrawFrameLines(tk, window, tk.Attr(toolkit::WindowLine));
+  if (role == toolkit::BgCharacter) {
     stored[role] = PickCharacter(tk, stored[role]);
   } else {
     stored[role] = PickColor(tk, stored[role] & 0x0F, stored[role] >> 4);
   }
-  toolkit::DrawFrame(tk, window, tk.Attr(WindowFrame));
+  toolkit::DrawFrame(tk, window, tk.Attr(toolkit::WindowFrame));
   toolkit::ShowHelpLine(tk, SetupHelpLine);
 }
 
@@ -82,7 +82,7 @@ int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
   if (!tk.Has<ColourState>() || tk.Get<ColourState>().config == nullptr) return toolkit::KeyEsc;
   std::uint8_t* stored = tk.Get<ColourState>().config->palette;
 
-  if (table != nullptr) toolkit::DrawFrameLines(tk, *table, tk.Attr(WindowLine));
+  if (table != nullptr) toolkit::DrawFrameLines(tk, *table, tk.Attr(toolkit::WindowLine));
   toolkit::MenuHeader window{
       .x = 3, .y = 4, .width = 36, .height = 15, .title = " Color configuration "};
   toolkit::OpenWindow(tk, window);
@@ -93,11 +93,11 @@ int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
   int row = 0;
   std::uint8_t byte = 0;
   for (;;) {
-    PaintBar(tk, window, column, row, tk.Attr(WindowSelected));
+    PaintBar(tk, window, column, row, tk.Attr(toolkit::WindowSelected));
     byte = ReadDispatchByte(tk);
     if (byte == toolkit::KeyEsc) break;
     if (byte == toolkit::ScanAltR) {  // Ctrl-S is the same byte
-      std::memcpy(stored, DefaultColorPalette.data(), ColorRoleCount);
+      std::memcpy(stored, toolkit::DefaultColorPalette.data(), toolkit::ColorRoleCount);
       break;
     }
     if (byte == toolkit::KeyEnter) {
@@ -106,11 +106,12 @@ int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
     }
     const int oldColumn = column;
     const int oldRow = row;
-    if (MoveBar(byte, column, row)) PaintBar(tk, window, oldColumn, oldRow, tk.Attr(WindowText));
+    if (MoveBar(byte, column, row))
+      PaintBar(tk, window, oldColumn, oldRow, tk.Attr(toolkit::WindowText));
   }
 
   tk.screen.RestoreBlock();
-  if (table != nullptr) toolkit::DrawFrame(tk, *table, tk.Attr(WindowFrame));
+  if (table != nullptr) toolkit::DrawFrame(tk, *table, tk.Attr(toolkit::WindowFrame));
   return byte;
 }
 

@@ -6,7 +6,7 @@
 namespace colours {
 namespace {
 
-std::uint8_t WindowBackground(toolkit::Toolkit& tk) { return tk.Attr(WindowText) >> 4; }
+std::uint8_t WindowBackground(toolkit::Toolkit& tk) { return tk.Attr(toolkit::WindowText) >> 4; }
 
 }  // namespace
 

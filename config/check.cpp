@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/cp437_text.h"
 #include "records/config_record.h"
+#include "records/cp437_text.h"
 #include "records/report_macros.h"
 #include "records/schedule_record.h"
 
@@ -126,7 +126,7 @@ class Checker {
     if (!found.found || !found.isDirectory) {
       const std::optional<std::string> host = view_.ToHost(look);
       Say(std::string(key) + ": directory " +
-          Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(look.data()), look.size()) +
+          records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(look.data()), look.size()) +
           " does not exist" + (host ? " (" + *host + " on this host)" : " (no such drive)"));
     }
   }
@@ -151,7 +151,7 @@ class Checker {
       Say(prefix + "reportName: no end of text in its 16 bytes");
     } else if (!records::CheckReportMacros(name->c_str())) {
       Say(prefix + "reportName: " +
-          Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(name->data()), name->size()) +
+          records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(name->data()), name->size()) +
           " holds a macro VARNCFG refuses (valid: @@ @DNU @WNU @MNU @MNA @YR2 @YR4)");
     }
     const unsigned type = r.typeAndOptions & records::TypeMask;

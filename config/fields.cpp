@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/cp437_text.h"
 #include "records/config_record.h"
+#include "records/cp437_text.h"
 #include "records/palette_roles.h"
 #include "records/schedule_record.h"
 
@@ -60,13 +60,13 @@ Shown ShowText(const std::uint8_t* r) {
   if (nul == nullptr) return std::nullopt;
   const auto length =
       static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - (r + Offset));
-  return Value::String(Cp437ToUtf8(r + Offset, length));
+  return Value::String(records::Cp437ToUtf8(r + Offset, length));
 }
 
 template <std::size_t Offset, std::size_t Width>
 std::string StoreText(const Value& v, std::uint8_t* r, std::uint8_t* shown) {
   if (v.type != Value::Type::String) return "expects a string";
-  Cp437Result text = Utf8ToCp437(v.text);
+  records::Cp437Result text = records::Utf8ToCp437(v.text);
   if (!text.error.empty()) return text.error;
   if (text.bytes.size() > Width - 1) {
     return "is " + std::to_string(text.bytes.size()) + " characters long; at most " +

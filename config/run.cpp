@@ -13,6 +13,7 @@
 #include "config/varn_files.h"
 #include "config/version.h"
 #include "records/config_record.h"
+#include "records/file_io.h"
 #include "records/schedule_record.h"
 
 namespace config {
@@ -198,7 +199,7 @@ class Command {
   }
 
   int SystemError(int error) {
-    std::fprintf(s_.err, "%s: %s\n", files_.failedName(), std::strerror(error));
+    std::fprintf(s_.err, "%s: %s\n", files_.failedName().c_str(), records::ErrorText(error));
     return Failed;
   }
 

@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "config/replace_stand_in.h"
 #include "records/bare_name.h"
 #include "records/config_record.h"
+#include "records/safe_replace.h"
 
 namespace config {
 namespace {
@@ -46,17 +46,11 @@ int WriteAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
 }
 
 // A FIFO or a device is not a file of records: opening it must not block,
-// and it is refused.
-int OpenRegular(int dirFd, const std::string& name, int flags, mode_t mode = 0) {
-  const int fd = openat(dirFd, name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
-  if (fd < 0) return -errno;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(fd);
-    return -error;
-  }
-  return fd;
+// and it is refused. The descriptor, or -errno (-NotRegularFile).
+int OpenRegular(int dirFd, const std::string& name, int flags) {
+  records::FileDescriptor file;
+  if (int error = records::OpenRegularFile(dirFd, name, file, flags)) return -error;
+  return file.Release();
 }
 
 // The temporary file SCHEDULE.DAT is written to before it replaces the old one.
@@ -71,21 +65,22 @@ VarnFiles::~VarnFiles() {
   if (dirFd_ >= 0) close(dirFd_);
 }
 
-int VarnFiles::Fail(const char* name, int error) {
-  failedName_ = name;
+int VarnFiles::Fail(std::string name, int error) {
+  failedName_ = std::move(name);
   return error;
 }
 
 int VarnFiles::Lock(LockMode mode, bool create) {
   dirFd_ = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd_ < 0) return Fail(records::ConfigFileName, errno);
+  if (dirFd_ < 0) return Fail(directory_, errno);
   configName_ = records::FindNameIgnoringCase(directory_, records::ConfigFileName);
   scheduleName_ = records::FindNameIgnoringCase(directory_, records::ScheduleFileName);
   const int flags = mode == LockMode::Shared ? O_RDONLY : O_RDWR;
   configFd_ = OpenRegular(dirFd_, configName_, flags);
   if (configFd_ == -ENOENT && create) {
     // Never truncates a file that another program made meanwhile.
-    configFd_ = OpenRegular(dirFd_, configName_, flags | O_CREAT | O_EXCL, 0666);
+    configFd_ = openat(dirFd_, configName_.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (configFd_ < 0) configFd_ = -errno;
     created_ = configFd_ >= 0;
   }
   if (configFd_ < 0) return Fail(records::ConfigFileName, -configFd_);
@@ -127,8 +122,16 @@ int VarnFiles::PutSchedule(const std::optional<Bytes>& bytes) {
     fsync(dirFd_);
     return 0;
   }
-  return ReplaceFile(dirFd_, scheduleName_.c_str(), TemporaryName(scheduleName_).c_str(),
-                     bytes->data(), bytes->size());
+  // Only this program writes its temporary, under the exclusive lock: one
+  // left by a run that was killed goes first.
+  const std::string temporary = TemporaryName(scheduleName_);
+  unlinkat(dirFd_, temporary.c_str(), 0);
+  const records::ReplaceResult result = records::SafeReplace(
+      dirFd_, scheduleName_, temporary,
+      [&bytes](int fd) { return records::WriteAll(fd, bytes->data(), bytes->size()); });
+  // A directory that could not be flushed still holds the new file.
+  if (result.step == records::ReplaceStep::SyncDirectory) return 0;
+  return result.error;
 }
 
 int VarnFiles::WriteConfig(const Bytes& bytes, const Bytes& old) {

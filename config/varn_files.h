@@ -35,11 +35,12 @@ class VarnFiles {
   // and a VARN.CFG this run created is removed. 0, or the errno.
   int Write(const Files& files, const Files& old);
 
-  // The file the last failure concerns: "VARN.CFG" or "SCHEDULE.DAT".
-  const char* failedName() const { return failedName_; }
+  // The file the last failure concerns: "VARN.CFG", "SCHEDULE.DAT", or
+  // the directory.
+  const std::string& failedName() const { return failedName_; }
 
  private:
-  int Fail(const char* name, int error);
+  int Fail(std::string name, int error);
   int WriteConfig(const Bytes& bytes, const Bytes& old);
   int PutSchedule(const std::optional<Bytes>& bytes);
 
@@ -49,7 +50,7 @@ class VarnFiles {
   bool created_ = false;
   std::string configName_;
   std::string scheduleName_;
-  const char* failedName_ = "VARN.CFG";
+  std::string failedName_ = "VARN.CFG";
 };
 
 }  // namespace config

@@ -37,12 +37,12 @@ constexpr struct {
 constexpr int LastField = 5;
 constexpr int TitleCells = 16, LabelCells = 9;
 
-void MarkField(Toolkit& tk, const MenuHeader& window, int field, colours::ColorRole role) {
+void MarkField(Toolkit& tk, const MenuHeader& window, int field, toolkit::ColorRole role) {
   tk.screen.PaintBlock(window.x + 1, window.y + Fields[field].row, LabelCells, 1, tk.Attr(role));
 }
 
 void ClearTitle(Toolkit& tk, const MenuHeader& window) {
-  tk.screen.PutHLine(window.x + 2, window.y, TitleCells, tk.Attr(colours::WindowFrame),
+  tk.screen.PutHLine(window.x + 2, window.y, TitleCells, tk.Attr(toolkit::WindowFrame),
                      FrameHorizontal);
 }
 
@@ -88,12 +88,12 @@ void EditScheduleEntry(Toolkit& tk, const MenuHeader& window, ScheduleList& list
   int field = 0;
   for (;;) {
     if (mode == EntryNew)
-      tk.screen.PutStringXY(window.x + 2, window.y, tk.Attr(colours::WindowTitle), " New entry ");
+      tk.screen.PutStringXY(window.x + 2, window.y, tk.Attr(toolkit::WindowTitle), " New entry ");
     else
-      tk.screen.PrintXY(window.x + 2, window.y, tk.Attr(colours::WindowTitle), " Edit entry %02d ",
+      tk.screen.PrintXY(window.x + 2, window.y, tk.Attr(toolkit::WindowTitle), " Edit entry %02d ",
                         list.current);
     DrawScheduleSummary(tk, window, entry);
-    MarkField(tk, window, field, colours::WindowSelected);
+    MarkField(tk, window, field, toolkit::WindowSelected);
     ShowHelpLine(tk, Fields[field].help);
 
     std::uint8_t key = tk.ReadKey();
@@ -117,10 +117,10 @@ void EditScheduleEntry(Toolkit& tk, const MenuHeader& window, ScheduleList& list
     if (scan == ScanF9) break;
     int next = BarMove(scan, field, LastField);
     if (next < 0) continue;  // other extended keys
-    MarkField(tk, window, field, colours::WindowText);
+    MarkField(tk, window, field, toolkit::WindowText);
     field = next;
   }
-  MarkField(tk, window, field, colours::WindowText);
+  MarkField(tk, window, field, toolkit::WindowText);
   ClearTitle(tk, window);
 }
 

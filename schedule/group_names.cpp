@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dos_view.h"
+#include "records/regular_file.h"
 #include "schedule/field_text.h"
 #include "schedule/message_box.h"
 #include "schedule/percent_vars.h"
@@ -27,9 +28,11 @@ std::string GEchoPath(const SchedulerState& state) {
                    sizeof state.config->gechoPath);
 }
 
+// Only a regular file is read; a FIFO or device of that name would block
+// or feed anything, and counts as a SETUP.GE that cannot be opened.
 int OpenSetup(const SchedulerState& state, const std::string& path) {
-  if (state.dosView) return state.dosView->OpenFile(path, O_RDONLY);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (state.dosView) return state.dosView->OpenRegularForReading(path);
+  int fd = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY);
   return fd >= 0 ? fd : -errno;
 }
 

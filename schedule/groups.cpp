@@ -8,8 +8,8 @@
 
 namespace schedule {
 
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 using namespace toolkit;
 
 int NextInColumnOrder(int entry) { return entry == GroupEntries - 1 ? 0 : entry + 1; }
@@ -47,11 +47,11 @@ void WriteMarks(Toolkit& tk, const MenuHeader& window, std::uint32_t set) {
   for (int entry = 0; entry < GroupEntries; ++entry) {
     EntryPlace place = PlaceOf(entry);
     tk.screen.PutCell(window.x + place.column + 3, window.y + place.row,
-                      tk.Attr(colours::WindowKey), (set & (1u << entry)) ? 0xFE : ' ');
+                      tk.Attr(toolkit::WindowKey), (set & (1u << entry)) ? 0xFE : ' ');
   }
 }
 
-void PaintBar(Toolkit& tk, const MenuHeader& window, int entry, colours::ColorRole role) {
+void PaintBar(Toolkit& tk, const MenuHeader& window, int entry, toolkit::ColorRole role) {
   EntryPlace place = PlaceOf(entry);
   tk.screen.PaintBlock(window.x + place.column, window.y + place.row, BarWidth, 1, tk.Attr(role));
 }
@@ -76,7 +76,7 @@ void SelectGroups(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
     tk.screen.PutCell(window.x + place.column + 1, window.y + place.row, tk.Attr(WindowText),
                       static_cast<std::uint8_t>(LetterOf(group)));
     tk.screen.PutStringXY(window.x + place.column + 4, window.y + place.row,
-                          tk.Attr(colours::WindowData),
+                          tk.Attr(toolkit::WindowData),
                           state.groupNames[static_cast<std::size_t>(group)].data());
   }
   ShowHelpLine(tk, "Use '$+|' to select all, '$-|' to deselect all.");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "records/file_io.h"
 #include "toolkit/prompt.h"
 #include "toolkit/window.h"
 
@@ -30,7 +31,7 @@ std::uint8_t AskQuestion(toolkit::Toolkit& tk, const char* line, const char* hel
 }
 
 void ShowFileError(toolkit::Toolkit& tk, int error) {
-  std::string line = std::string("SCHEDULE.DAT: ") + std::strerror(error);
+  std::string line = std::string("SCHEDULE.DAT: ") + records::ErrorText(error);
   ShowNotice(tk, {line.c_str()});
 }
 

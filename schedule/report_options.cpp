@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "schedule/number_field.h"
@@ -7,9 +8,9 @@
 
 namespace schedule {
 
-using colours::WindowData;
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowData;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 using namespace toolkit;
 
 namespace {
@@ -32,7 +33,7 @@ constexpr int MinAreatagWidth = 18, MaxAreatagWidth = 50;
 
 // 0 is auto-adjust; anything else lies within 18 to 50.
 int ClampAreatagWidth(int entered) {
-  return entered == 0 ? 0 : Clamp(entered, MinAreatagWidth, MaxAreatagWidth);
+  return entered == 0 ? 0 : std::clamp(entered, MinAreatagWidth, MaxAreatagWidth);
 }
 
 void WriteWidth(SubWindow& box, int width) {
@@ -65,9 +66,6 @@ void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::Sched
     if (key == KeyEnter && current < WidthIndex) {
       flags ^= static_cast<std::uint16_t>(1u << (records::FirstOptionBit + current));
     } else if (key == KeyEnter) {
-      // A width of three digits from a file would show through the field.
-      tk.screen.FillBlock(box.window.x + ValueColumn + 2, box.window.y + FirstRow + WidthIndex, 1,
-                          1, tk.Attr(WindowText), ' ');
       int entered = 0;
       if (EditTwoDigits(tk, box.window.x + ValueColumn, box.window.y + FirstRow + WidthIndex, width,
                         MaxAreatagWidth, entered)) {

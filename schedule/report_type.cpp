@@ -5,8 +5,8 @@
 
 namespace schedule {
 
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 using namespace toolkit;
 
 int StartingTypeRow(std::uint16_t typeAndOptions) {

@@ -28,10 +28,10 @@ int Save(SchedulerState& state) {
 
 void DrawCounter(Toolkit& tk, const MenuHeader& window, const ScheduleList& list) {
   if (list.count == 0)
-    tk.screen.PutHLine(window.x + 2, window.y, CounterCells, tk.Attr(colours::WindowFrame),
+    tk.screen.PutHLine(window.x + 2, window.y, CounterCells, tk.Attr(toolkit::WindowFrame),
                        FrameHorizontal);
   else
-    tk.screen.PrintXY(window.x + 2, window.y, tk.Attr(colours::WindowTitle), " View %02d/%02d ",
+    tk.screen.PrintXY(window.x + 2, window.y, tk.Attr(toolkit::WindowTitle), " View %02d/%02d ",
                       list.current, list.count);
 }
 
@@ -121,7 +121,7 @@ bool EnsureLoaded(Toolkit& tk, SchedulerState& state) {
 int ScheduleScreen(Toolkit& tk, MenuHeader* table, std::uint8_t, std::uint8_t, int) {
   SchedulerState& state = tk.Get<SchedulerState>();
   ScheduleList& list = state.list;
-  DrawFrameLines(tk, *table, tk.Attr(colours::WindowLine));
+  DrawFrameLines(tk, *table, tk.Attr(toolkit::WindowLine));
 
   MenuHeader window;
   window.width = 80;
@@ -140,7 +140,7 @@ int ScheduleScreen(Toolkit& tk, MenuHeader* table, std::uint8_t, std::uint8_t, i
     RunList(tk, state, window);
   }
   tk.screen.RestoreBlock();
-  DrawFrame(tk, *table, tk.Attr(colours::WindowFrame));
+  DrawFrame(tk, *table, tk.Attr(toolkit::WindowFrame));
   return 0;
 }
 

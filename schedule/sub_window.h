@@ -19,22 +19,22 @@ class SubWindow {
     window.width = static_cast<std::int16_t>(width);
     window.height = static_cast<std::int16_t>(height);
     window.title = title;
-    toolkit::DrawFrameLines(tk_, parent_, tk_.Attr(colours::WindowLine));
+    toolkit::DrawFrameLines(tk_, parent_, tk_.Attr(toolkit::WindowLine));
     if (x == 0) toolkit::CentreWindow(tk_, window);
     toolkit::OpenWindow(tk_, window);
   }
   ~SubWindow() {
     tk_.screen.RestoreBlock();
-    toolkit::DrawFrame(tk_, parent_, tk_.Attr(colours::WindowFrame));
+    toolkit::DrawFrame(tk_, parent_, tk_.Attr(toolkit::WindowFrame));
   }
   SubWindow(const SubWindow&) = delete;
   SubWindow& operator=(const SubWindow&) = delete;
 
   // Paints `cells` cells from column x + 1 of window row `row`.
-  void Bar(int row, int cells, colours::ColorRole role) {
+  void Bar(int row, int cells, toolkit::ColorRole role) {
     tk_.screen.PaintBlock(window.x + 1, window.y + row, cells, 1, tk_.Attr(role));
   }
-  void Text(int column, int row, colours::ColorRole role, const char* text) {
+  void Text(int column, int row, toolkit::ColorRole role, const char* text) {
     tk_.screen.PutStringXY(window.x + column, window.y + row, tk_.Attr(role), text);
   }
 

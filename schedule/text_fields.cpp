@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "schedule/blank_cells.h"
 #include "schedule/field_text.h"
 #include "schedule/message_box.h"
 #include "schedule/summary.h"
@@ -30,12 +31,14 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
       FieldText(entry.reportName, sizeof entry.reportName, records::ReportNameMaxLength);
   char buffer[records::ReportNameSize] = {};
   std::memcpy(buffer, stored.data(), stored.size());
+  const int shownLength = static_cast<int>(FieldLength(entry.reportName, sizeof entry.reportName));
+  if (shownLength > records::ReportNameMaxLength)
+    BlankCells(tk, window.x + ValueColumn + records::ReportNameMaxLength, window.y + NameRow,
+               shownLength - records::ReportNameMaxLength);
   for (;;) {
     std::uint8_t key = toolkit::GetStringXY(tk, window.x + ValueColumn, window.y + NameRow, buffer,
-                                            records::ReportNameMaxLength,
-                                            toolkit::AllowUpper | toolkit::AllowDigits |
-                                                toolkit::AllowNameChars | toolkit::AllowCursorKeys,
-                                            tk.Attr(colours::InputData));
+                                            records::ReportNameMaxLength, toolkit::NameFieldFlags,
+                                            tk.Attr(toolkit::InputData));
     if (key == toolkit::KeyEsc) return;
     if (CheckReportMacros(buffer)) break;
     ShowMacroHelp(tk);
@@ -48,10 +51,10 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
 void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, ScheduleRecord& entry) {
   toolkit::ShowHelpLine(tk, "Enter command to execute when report created. No checking done.");
   const int x = window.x + ValueColumn, y = window.y + ExecuteRow;
-  const std::uint8_t attr = tk.Attr(colours::InputData);
-  constexpr std::uint8_t everything = 0xFF;
+  const std::uint8_t attr = tk.Attr(toolkit::InputData);
   if (FieldLength(entry.command, sizeof entry.command) <= records::CommandMaxInput) {
-    toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, everything, attr);
+    toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, toolkit::AnyTextFlags,
+                         attr);
     return;
   }
   // A longer command from the file does not fit the field: its first 68
@@ -62,7 +65,7 @@ void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, Schedu
   char buffer[records::CommandMaxInput + 1] = {};
   std::memcpy(buffer, stored.data(), stored.size());
   std::uint8_t key =
-      toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, everything, attr);
+      toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, toolkit::AnyTextFlags, attr);
   if (key != toolkit::KeyEsc && stored != buffer) std::memcpy(entry.command, buffer, sizeof buffer);
 }
 

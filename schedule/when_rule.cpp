@@ -1,5 +1,6 @@
 #include "schedule/when_rule.h"
 
+#include <algorithm>
 #include <string>
 
 #include "schedule/number_field.h"
@@ -9,9 +10,9 @@
 
 namespace schedule {
 
-using colours::WindowData;
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowData;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 using namespace toolkit;
 
 WhenKind KindOf(std::uint16_t whenRule) {
@@ -79,7 +80,7 @@ void DrawValues(Toolkit& tk, SubWindow& box, const records::ScheduleRecord& entr
 void EditByte(Toolkit& tk, int x, int y, std::uint8_t& field, int low, int high) {
   int entered = 0;
   if (EditTwoDigits(tk, x, y, field, high, entered))
-    field = static_cast<std::uint8_t>(Clamp(entered, low, high));
+    field = static_cast<std::uint8_t>(std::clamp(entered, low, high));
 }
 
 void EditDate(Toolkit& tk, SubWindow& box, records::ScheduleRecord& entry) {
@@ -143,7 +144,7 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
     for (int day = 0; day <= lastDay; ++day) {
       bool on = whenRule & (1u << day);
       tk.screen.PutCell(box.window.x + 7, box.window.y + firstRow + day,
-                        tk.Attr(colours::WindowKey), on ? 0xFE : ' ');
+                        tk.Attr(toolkit::WindowKey), on ? 0xFE : ' ');
     }
     box.Bar(firstRow + current, 5, WindowSelected);
     std::uint8_t key = ReadKeyByte(tk);

@@ -14,7 +14,7 @@ int OpenSubMenu(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8
   MenuTables& menus = tk.Get<SetupState>().menus;
   if (index != 0 && index != 1 && index != 4) return 0;
 
-  toolkit::DrawFrameLines(tk, menus.mainMenu, tk.Attr(colours::WindowLine));
+  toolkit::DrawFrameLines(tk, menus.mainMenu, tk.Attr(toolkit::WindowLine));
   std::uint8_t key = 0;
   if (index == 4) {
     key = colours::RunInfoWindow(tk, menus.infoWindow);
@@ -23,7 +23,7 @@ int OpenSubMenu(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8
     toolkit::CentreWindow(tk, sub);
     key = toolkit::RunMenu(tk, sub);
   }
-  toolkit::DrawFrame(tk, menus.mainMenu, tk.Attr(colours::WindowFrame));
+  toolkit::DrawFrame(tk, menus.mainMenu, tk.Attr(toolkit::WindowFrame));
   return key;
 }
 
@@ -72,7 +72,7 @@ int OptionFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std
   if (text == nullptr) return 0;
   const toolkit::MenuHeader& options = state.menus.optionsMenu;
   tk.screen.PutStringXY(options.x + labelWidth + 4, options.y + index + 2,
-                        tk.Attr(colours::WindowData), text);
+                        tk.Attr(toolkit::WindowData), text);
   return 0;
 }
 

@@ -15,9 +15,6 @@
 namespace setup {
 namespace {
 
-// Upper case, digits, name punctuation, cursor keys; no blanks.
-constexpr std::uint8_t PathEditFlags = 0x4D;
-
 // The text of a field, never read past its end (a full field has no NUL).
 std::string FieldText(PathField field) {
   return std::string(field.text, strnlen(field.text, field.size));
@@ -30,7 +27,7 @@ void DrawValue(toolkit::Toolkit& tk, int x, int y, int width, PathField field) {
   std::string text = FieldText(field);
   // A stored text longer than the value area would run over the frame.
   if (width >= 0 && text.size() > static_cast<std::size_t>(width)) text.resize(width);
-  tk.screen.PutStringXY(x, y, tk.Attr(colours::WindowData), text.c_str());
+  tk.screen.PutStringXY(x, y, tk.Attr(toolkit::WindowData), text.c_str());
 }
 
 PathField FieldByIndex(records::ConfigRecord& config, int index) {
@@ -90,18 +87,24 @@ void EditPathField(toolkit::Toolkit& tk, int x, int y, int windowWidth, int labe
 
   bool done = false;
   while (!done) {
-    const std::uint8_t key = toolkit::GetStringXY(tk, x, y, buffer.data(), maxLen, PathEditFlags,
-                                                  tk.Attr(colours::InputData));
+    const std::uint8_t key = toolkit::GetStringXY(
+        tk, x, y, buffer.data(), maxLen, toolkit::NameFieldFlags, tk.Attr(toolkit::InputData));
     if (key == toolkit::KeyEsc) {
       std::memcpy(field.text, before.data(), field.size);
       done = true;
     } else {
       if (mode == PathMode::Directory) AddTrailingBackslash(buffer.data(), maxLen);
-      std::memcpy(field.text, buffer.data(), std::min(editSize, field.size));
+      // An unchanged text leaves the field's bytes alone, those behind its
+      // NUL included, so accepting it is no change to save.
+      if (std::string(buffer.data()) ==
+          std::string(before.data(), strnlen(before.data(), before.size())))
+        std::memcpy(field.text, before.data(), field.size);
+      else
+        std::memcpy(field.text, buffer.data(), std::min(editSize, field.size));
       done = AcceptPath(tk, state, std::string(buffer.data()));
     }
     const int width = ValueWidth(windowWidth, labelWidth);
-    const std::uint8_t bar = tk.Attr(colours::WindowText) & 0xF0;
+    const std::uint8_t bar = tk.Attr(toolkit::WindowText) & 0xF0;
     tk.screen.FillBlock(x, y, width, 1, static_cast<std::uint8_t>(bar | (bar >> 4)), ' ');
     DrawValue(tk, x, y, width, field);
   }

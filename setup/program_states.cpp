@@ -1,6 +1,10 @@
 #include "setup/program_states.h"
 
+#include <cerrno>
+
 #include "records/config_file.h"
+#include "records/schedule_file.h"
+#include "setup/config_watch.h"
 #include "setup/main_flow.h"
 #include "toolkit/toolkit.h"
 
@@ -8,7 +12,8 @@ namespace setup {
 
 ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, const EnvLookup& getEnv,
                              const std::string& startDirectory)
-    : disk(view) {
+    : directory(startDirectory.empty() ? "." : startDirectory), disk(view) {
+  setup.directory = &directory;
   setup.disk = &disk;
   setup.getEnv = getEnv;
   setup.startDirectory = StartDirectoryText(view, startDirectory);
@@ -20,18 +25,30 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
   scheduler.config = &setup.workingConfig;
   scheduler.dosView = &view;
   scheduler.getEnv = getEnv;
+  scheduler.directory = directory.name();
+  // SCHEDULE.DAT is written only while VARN.CFG's lock guards it: while
+  // another file stands at that name, nothing is written until the user
+  // has chosen which file counts.
+  scheduler.save = [this, &tk](const records::ScheduleList& list) {
+    if (WatchConfigFile(tk, setup, WatchMoment::BeforeScheduleSave) == WatchResult::Refused)
+      return EWOULDBLOCK;
+    return records::SaveSchedule(list, scheduler.directory);
+  };
   tk.Provide(scheduler);
 
   shell.exec = &exec;
   shell.dosView = &view;
   tk.Provide(shell);
-  tk.dosShell = shell::DosShell;
+  tk.dosShell = [this](toolkit::Toolkit& t) {
+    shell::DosShell(t);
+    WatchConfigFile(t, setup, WatchMoment::AfterShell);
+  };
 }
 
 int RunVarncfg(toolkit::Toolkit& tk, ProgramStates& states) {
   ChoosePalette(tk, states.setup);
   tk.InitToolkit();
-  records::ConfigFile file(states.setup.configDirectory);
+  records::ConfigFile file(states.directory);
   return RunSetup(tk, states.setup, file);
 }
 

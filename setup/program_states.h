@@ -7,6 +7,7 @@
 
 #include "colours/color_setup.h"
 #include "platform/dos_view.h"
+#include "records/program_directory.h"
 #include "schedule/schedule_screen.h"
 #include "setup/dos_view_disk.h"
 #include "setup/setup_state.h"
@@ -22,12 +23,14 @@ namespace setup {
 struct ProgramStates {
   // `view` gives the drives and directories; `getEnv` the environment for
   // GE, $[NAME] and %NAME%; `startDirectory` the host directory VARNCFG
-  // was started in. Provides every state to `tk` and sets its Alt-Z hook.
+  // was started in, held open as the run's directory. Provides every state
+  // to `tk` and sets its Alt-Z hook.
   ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, const EnvLookup& getEnv,
                 const std::string& startDirectory);
   ProgramStates(const ProgramStates&) = delete;
   ProgramStates& operator=(const ProgramStates&) = delete;
 
+  records::ProgramDirectory directory;
   DosViewDisk disk;
   SetupState setup;
   colours::ColourState colours;

@@ -6,6 +6,11 @@ namespace setup {
 
 std::uint8_t ShowPrompt(toolkit::Toolkit& tk, std::initializer_list<const char*> lines,
                         const char* help, const char* keys, std::uint8_t kind) {
+  return ShowPrompt(tk, std::vector<const char*>(lines), help, keys, kind);
+}
+
+std::uint8_t ShowPrompt(toolkit::Toolkit& tk, const std::vector<const char*>& lines,
+                        const char* help, const char* keys, std::uint8_t kind) {
   toolkit::MenuItem items[toolkit::MaxMenuItems + 1];
   int n = 0;
   for (const char* line : lines) {

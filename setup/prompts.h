@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "toolkit/window.h"
 
@@ -21,6 +22,10 @@ inline constexpr const char* SpaceEscKeys = " \x1b";
 // Shows `lines` (all of one kind) in a prompt box, `help` on the help line,
 // and returns the key taken.
 std::uint8_t ShowPrompt(toolkit::Toolkit& tk, std::initializer_list<const char*> lines,
+                        const char* help, const char* keys,
+                        std::uint8_t kind = toolkit::ItemCentre);
+// The same for lines known only at run time.
+std::uint8_t ShowPrompt(toolkit::Toolkit& tk, const std::vector<const char*>& lines,
                         const char* help, const char* keys,
                         std::uint8_t kind = toolkit::ItemCentre);
 

@@ -7,8 +7,13 @@
 #include <string>
 
 #include "colours/info_screen.h"
-#include "setup/path_disk.h"
 #include "records/config_record.h"
+#include "setup/path_disk.h"
+
+namespace records {
+class ConfigFile;
+class ProgramDirectory;
+}  // namespace records
 #include "toolkit/window.h"
 
 namespace setup {
@@ -53,8 +58,15 @@ struct SetupState {
   // backslash, or empty when it has none: the reports directory of a new
   // record.
   std::string startDirectory;
-  // Where VARN.CFG lives ("." for the current directory).
-  std::string configDirectory = ".";
+  // The directory the run works in (VARN.CFG, SCHEDULE.DAT), held open
+  // for the whole run; null in tests that do without it.
+  records::ProgramDirectory* directory = nullptr;
+  // VARN.CFG while it is held (from its opening to the end of the main
+  // loop), and whether this run created it.
+  records::ConfigFile* configFile = nullptr;
+  bool newFile = false;
+  // The directory was seen renamed or removed, and the user was told.
+  bool toldDirectoryMoved = false;
 };
 
 }  // namespace setup

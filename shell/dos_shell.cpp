@@ -100,7 +100,7 @@ void DosShell(toolkit::Toolkit& tk) {
 
   // A terminal that cannot be handed over leaves nothing to run the shell in.
   if (tk.terminal.Suspend()) {
-    const std::string remembered = RememberDirectory(state.dosView);
+    RememberedDirectory remembered = RememberDirectory(state.dosView);
     SetPrompt(state.environment);
     std::string announce = BlankScreen;
     if (!state.childReadsPrompt) announce += std::string("\r\n") + ReturnSentence + "\r\n";

@@ -61,6 +61,7 @@ class LineEditor {
       s.Present();
       tk_.Terminate(2, TooLongMessage, stdout);
     }
+    slot_.assign(buffer_, static_cast<std::size_t>(maxLen_) + 1);
     std::memset(buffer_ + length, 0, static_cast<std::size_t>(maxLen_) + 1 - length);
     if (!wasEmpty_) start_.assign(buffer_, length);
     pos_ = static_cast<int>(length);
@@ -75,6 +76,7 @@ class LineEditor {
       }
       if (Plain(key)) {
         s.SetCursorKind(CursorHidden);
+        KeepSlotIfUnchanged();
         return key;
       }
     }
@@ -82,6 +84,13 @@ class LineEditor {
 
  private:
   int Length() const { return static_cast<int>(std::strlen(buffer_)); }
+
+  // A text that ends as it began leaves the whole slot as it was, bytes
+  // behind the NUL included: they may be another tool's, and clearing them
+  // would count as a change nobody made.
+  void KeepSlotIfUnchanged() {
+    if (std::strcmp(buffer_, slot_.c_str()) == 0) std::memcpy(buffer_, slot_.data(), slot_.size());
+  }
 
   void Redraw() {
     const int length = Length();
@@ -195,6 +204,7 @@ class LineEditor {
   bool overtype_ = false;
   int pos_ = 0;
   std::string start_;
+  std::string slot_;  // the slot's bytes as the edit found them
 };
 
 }  // namespace

@@ -39,19 +39,19 @@ class MenuRun {
     Screen& s = tk_.screen;
     const MenuHeader& t = table_;
     s.SaveBlock(t.x, t.y, t.width + 1, t.height + 1);
-    s.FillBlock(t.x, t.y, t.width, t.height, tk_.Attr(colours::WindowText), ' ');
+    s.FillBlock(t.x, t.y, t.width, t.height, tk_.Attr(WindowText), ' ');
     // A menu touching either edge of the screen has no shadow at all.
     if (t.x + t.width <= s.ScreenCols && t.y + t.height <= s.ScreenRows) {
       s.PaintBlock(t.x + 2, t.y + t.height, t.width - 1, 1, ShadowAttr);
       s.PaintBlock(t.x + t.width, t.y + 1, 1, t.height, ShadowAttr);
     }
-    DrawFrame(tk_, t, tk_.Attr(colours::WindowFrame));
+    DrawFrame(tk_, t, tk_.Attr(WindowFrame));
   }
 
   void Draw(int count) {
     Screen& s = tk_.screen;
     const MenuHeader& t = table_;
-    const std::uint8_t text = tk_.Attr(colours::WindowText);
+    const std::uint8_t text = tk_.Attr(WindowText);
     // Every entry is drawn through the handler of the table's first item.
     const MenuHandler drawer = count > 0 ? t.items[0].handler : nullptr;
     for (int i = 0; i < count; ++i) {
@@ -71,7 +71,7 @@ class MenuRun {
         case ItemEntry:
         case ItemExit:
           selectable_[i] = item.enabled != 0;
-          s.PutStringXY(t.x + 2, row, selectable_[i] ? text : tk_.Attr(colours::WindowDisabled),
+          s.PutStringXY(t.x + 2, row, selectable_[i] ? text : tk_.Attr(WindowDisabled),
                         ItemText(item));
           if (drawer != nullptr)
             drawer(tk_, &table_, MenuDraw, static_cast<std::uint8_t>(i), labelWidth_);
@@ -132,7 +132,7 @@ class MenuRun {
     current_ = First();
     ShowCurrentHelp();
     for (;;) {
-      PaintBar(tk_.Attr(colours::WindowSelected));
+      PaintBar(tk_.Attr(WindowSelected));
       const std::uint8_t key = tk_.ReadKey();
       if (key == KeyEsc) return KeyEsc;
       if (key == KeyEnter) {
@@ -145,7 +145,7 @@ class MenuRun {
       } else if (key == 0) {
         const int target = MoveFor(tk_.ReadKey());
         if (target < 0) continue;
-        PaintBar(tk_.Attr(colours::WindowText));
+        PaintBar(tk_.Attr(WindowText));
         current_ = target;
         ShowCurrentHelp();
       }

@@ -16,7 +16,7 @@ bool KeyAllowed(const char* keys, std::uint8_t key) {
 }
 
 void DrawLines(Toolkit& tk, const MenuHeader& record, int count) {
-  const std::uint8_t attr = tk.Attr(colours::ErrorText);
+  const std::uint8_t attr = tk.Attr(ErrorText);
   for (int i = 0; i < count; ++i) {
     const MenuItem& line = record.items[i];
     const int length = ItemTextLength(line);
@@ -42,7 +42,7 @@ void DrawLines(Toolkit& tk, const MenuHeader& record, int count) {
 }  // namespace
 
 std::uint8_t PromptBox(Toolkit& tk, MenuHeader& record, const char* keys) {
-  OpenBox(tk, record, tk.Attr(colours::ErrorText), tk.Attr(colours::ErrorFrame));
+  OpenBox(tk, record, tk.Attr(ErrorText), tk.Attr(ErrorFrame));
 
   const int count = CountItems(record);
   DrawLines(tk, record, count);

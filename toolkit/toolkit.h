@@ -9,9 +9,9 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "colours/palette/palette.h"
 #include "platform/host_info.h"
 #include "platform/terminal.h"
+#include "toolkit/palette.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {
@@ -31,7 +31,7 @@ class Toolkit {
   std::uint8_t ReadKey();
 
   // The attribute (or, for BgCharacter, the character) of a role.
-  std::uint8_t Attr(colours::ColorRole role) const { return palette[role]; }
+  std::uint8_t Attr(ColorRole role) const { return palette[role]; }
 
   // Shows the grid as it is, restores the terminal, writes `message` to
   // `stream` and ends the program with `code`. Every fatal end of the
@@ -44,7 +44,7 @@ class Toolkit {
 
   platform::Terminal& terminal;
   Screen screen;
-  colours::Palette palette = colours::DefaultColorPalette;  // palette in use
+  Palette palette = DefaultColorPalette;  // palette in use
   platform::HostInfo host;
   // Alt-Z: the DOS shell. Unset, Alt-Z is an ordinary key.
   std::function<void(Toolkit&)> dosShell;

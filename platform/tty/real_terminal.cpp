@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/locale.h"
 #include "platform/tty/signal_guard.h"
 
 namespace platform {
@@ -35,25 +37,21 @@ Size QuerySize() {
   return {ws.ws_col, ws.ws_row};
 }
 
-// The character set of the locale the user chose, from the environment as
-// setlocale would pick it (LC_ALL, then LC_CTYPE, then LANG). Reading the
-// names instead of loading the locale keeps start-up short.
-bool LocaleIsUtf8() {
-  const char* chosen = nullptr;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      chosen = value;
-      break;
-    }
+// What a typed byte with the high bit set is. Only the locale's own
+// character set can tell an 8-bit set (where it is a letter) from a 7-bit
+// one (where it is the Meta key): loaded on its own, so the program's locale
+// stays "C". A locale that is not installed still names the set it wants.
+tty::InputCodeset InputCodesetOfLocale(bool utf8) {
+  if (utf8) return tty::InputCodeset::Utf8;
+  if (locale_t chosen = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+    const tty::InputCodeset codeset = tty::InputCodesetOf(nl_langinfo_l(CODESET, chosen));
+    freelocale(chosen);
+    return codeset;
   }
-  if (chosen == nullptr) return false;
-  std::string codeset = chosen;
-  const std::size_t dot = codeset.find('.');
-  if (dot == std::string::npos) return false;
-  codeset = codeset.substr(dot + 1, codeset.find('@', dot) - dot - 1);
-  for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return codeset == "utf-8" || codeset == "utf8";
+  const char* name = ChosenLocale();
+  const char* dot = name != nullptr ? std::strchr(name, '.') : nullptr;
+  if (dot == nullptr) return tty::InputCodeset::SevenBit;
+  return tty::InputCodesetOf(std::string(dot + 1, std::strcspn(dot + 1, "@")));
 }
 
 int EscapeDelayMs() {
@@ -84,23 +82,31 @@ bool NoColourWanted() {
   return v != nullptr && *v != '\0';
 }
 
-// tmux and screen announce themselves in the environment (and usually in
-// TERM); behind them a repeated UTF-8 character is not repeated.
-bool BehindMultiplexer() {
-  for (const char* name : {"TMUX", "STY"}) {
-    const char* v = std::getenv(name);
-    if (v != nullptr && *v != '\0') return true;
-  }
-  const char* term = std::getenv("TERM");
-  const std::string type = term ? term : "";
-  return type.rfind("screen", 0) == 0 || type.rfind("tmux", 0) == 0;
+// Modes another program may have switched on and left behind (the Alt-Z
+// shell's programs, or whatever ran while this one was stopped): mouse
+// reports, bracketed paste and focus events would arrive as sequences no
+// key sends, application cursor keys and keypad are not what is expected,
+// and a shifted or redesignated character set garbles every screen. Off,
+// each time the terminal is taken and given back.
+std::string ForeignModesOff() {
+  return "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"  // mouse reports
+         "\x1b[?2004l\x1b[?1004l"                        // bracketed paste, focus events
+         "\x1b[?1l\x1b>"                                 // normal cursor keys and keypad
+         "\x0f\x1b(B";                                   // G0, and G0 is ASCII
 }
+
+bool InForeground() { return tcgetpgrp(InputFd) == getpgrp(); }
 
 }  // namespace
 
 std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   if (!isatty(InputFd) || !isatty(OutputFd)) {
     error = "standard input and output must be a terminal.";
+    return nullptr;
+  }
+  const char* termName = std::getenv("TERM");
+  if (termName == nullptr || *termName == '\0') {
+    error = "TERM is not set.";
     return nullptr;
   }
   const Size size = QuerySize();
@@ -122,13 +128,17 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
         std::string("Cannot use the terminal type \"") + (term ? term : "") + "\": " + why + ".";
     return nullptr;
   }
-  caps.repeatWide = caps.repeatChar && !BehindMultiplexer();
+  // REP only as far as the terminal shows it repeats: TERM alone cannot
+  // tell xterm from tmux or screen passing for it.
+  const bool probe = tty::RepeatProbe::Possible(caps);
+  caps.repeatChar = caps.repeatWide = false;
   tty::KeyDecoderOptions keys;
-  keys.utf8 = caps.utf8;
+  keys.codeset = InputCodesetOfLocale(caps.utf8);
   keys.escapeDelayMs = EscapeDelayMs();
   keys.terminalKeys = caps.keys;
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
+  term->probeWanted_ = probe;
   term->TakeTerminal();
   return term;
 }
@@ -145,15 +155,21 @@ RealTerminal::~RealTerminal() { Shutdown(); }
 
 void RealTerminal::TakeTerminal() {
   tty::signal_guard::InstallHandlers();
-  tty::signal_guard::Arm(OutputFd, found_, writer_.LeaveSequence());
+  tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
   const termios raw = RawModes(found_);
   tcsetattr(InputFd, TCSAFLUSH, &raw);
+  decoder_.Clear();
   tty::signal_guard::TakeResized();
+  // Taking the terminal covers whatever a continue asked for.
+  tty::signal_guard::TakeContinued();
+  tty::signal_guard::TakeHandedBack();
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
-  Send(writer_.EnterSequence());
+  Send(ForeignModesOff() + writer_.EnterSequence());
   writer_.Invalidate();
   owned_ = true;
+  // Asked once a run; the first screens go out without REP meanwhile.
+  if (probeWanted_ && !probe_.Asked()) Send(probe_.Question(writer_.caps().utf8, NowMs()));
 }
 
 void RealTerminal::GiveBack() {
@@ -162,11 +178,18 @@ void RealTerminal::GiveBack() {
   {
     tty::signal_guard::BlockedSignals blocked;
     tcflush(InputFd, TCIFLUSH);
-    Send(writer_.LeaveSequence());
+    decoder_.Clear();
+    Send(LeaveSequence());
     tcsetattr(InputFd, TCSADRAIN, &found_);
     tty::signal_guard::Disarm();
   }
   tty::signal_guard::RestoreHandlers();
+}
+
+// The character set is reset after the normal screen is back: leaving the
+// alternate screen restores the one saved on entering it.
+std::string RealTerminal::LeaveSequence() const {
+  return writer_.LeaveSequence() + ForeignModesOff();
 }
 
 void RealTerminal::Send(const std::string& bytes) {
@@ -190,24 +213,36 @@ void RealTerminal::Send(const std::string& bytes) {
 }
 
 bool RealTerminal::CheckScreen() {
-  if (tty::signal_guard::TakeContinued()) {
-    // Back from a stop: the shell may have changed the modes meanwhile; they
-    // are the ones to give back at the end.
-    termios now{};
-    if (tcgetattr(InputFd, &now) == 0) found_ = now;
-    TakeTerminal();
-    return true;
-  }
+  if (tty::signal_guard::TakeContinued() && TakeBackAfterStop()) return true;
   if (!tty::signal_guard::TakeResized()) return false;
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
   writer_.Invalidate();
+  // In the background the screen is not ours to draw; the continue that
+  // brings the program to the foreground repaints it.
+  return InForeground();
+}
+
+// Continued, after a stop of any kind: the shell has had the terminal and
+// left it in its own modes and on its own screen. Only the foreground takes
+// it back (raw modes, alternate screen, cursor, every cell); a program sent
+// on in the background (bg) waits for the continue of its fg.
+bool RealTerminal::TakeBackAfterStop() {
+  if (!owned_ || shut_ || lost_ || !InForeground()) return false;
+  if (tty::signal_guard::TakeHandedBack()) {
+    // Given back for the stop: the modes the shell may have changed since
+    // are the ones to give back at the end.
+    termios now{};
+    if (tcgetattr(InputFd, &now) == 0) found_ = now;
+  }
+  TakeTerminal();
   return true;
 }
 
 void RealTerminal::Present(const Frame& frame) {
   if (!owned_) return;
   CheckScreen();
+  TakePositionReports(true);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -215,6 +250,21 @@ void RealTerminal::Present(const Frame& frame) {
   out_.clear();
   writer_.Render(lastFrame_, visible_, out_);
   if (!out_.empty()) Send(out_);
+}
+
+void RealTerminal::TakePositionReports(bool readAhead) {
+  if (readAhead && probe_.Waiting(NowMs())) {
+    pollfd p{InputFd, POLLIN, 0};
+    char buffer[256];
+    if (poll(&p, 1, 0) > 0) {
+      const ssize_t n = read(InputFd, buffer, sizeof buffer);
+      if (n > 0) decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+    }
+  }
+  tty::PositionReport report;
+  while (decoder_.TakePositionReport(NowMs(), report))
+    if (probe_.Answer(report.row, report.col, NowMs()))
+      writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
 }
 
 void RealTerminal::Repaint() {
@@ -241,6 +291,7 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+      TakePositionReports(false);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }
@@ -273,7 +324,32 @@ bool RealTerminal::Resume() {
 void RealTerminal::Shutdown() {
   if (shut_) return;
   shut_ = true;
+  if (owned_) BlankUserRows();
   GiveBack();
+}
+
+// What stays on a terminal without an alternate screen (or with it turned
+// off, as GNU screen allows) is the last frame. Its blank rows at the bottom
+// in 07h are the user's own screen, which the program never saw: on the PC
+// 07h was the console's colour, so here they are the terminal's own colours,
+// not grey on black (a black block on a light background).
+void RealTerminal::BlankUserRows() {
+  if (lastFrame_.cells == nullptr) return;
+  const int rows = std::min(lastFrame_.rows, visible_.rows);
+  const int cols = std::min(lastFrame_.cols, visible_.cols);
+  auto blank = [&](int row) {
+    const Cell* cells = lastFrame_.cells + static_cast<std::size_t>(row) * lastFrame_.cols;
+    return std::all_of(cells, cells + cols,
+                       [](Cell c) { return (c.ch == ' ' || c.ch == 0) && c.attr == 0x07; });
+  };
+  int first = rows;
+  while (first > 0 && blank(first - 1)) --first;
+  if (first == rows || cols <= 0) return;
+  std::string out = "\x1b[0m\x1b[" + std::to_string(first + 1) + ";1H\x1b[J";
+  const int row = std::clamp(lastFrame_.cursorRow, 1, std::max(1, rows));
+  const int col = std::clamp(lastFrame_.cursorCol, 1, std::max(1, cols));
+  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  Send(out);
 }
 
 }  // namespace platform

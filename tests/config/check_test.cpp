@@ -130,10 +130,11 @@ TEST(Check, ReportsEachProblemOnALineOfItsOwn) {
     root.Put("VARN/VARN.CFG", files.config);
     if (files.schedule) root.Put("VARN/SCHEDULE.DAT", *files.schedule);
     testing_support::ConfigOptions options;
-    options.environment = {{"VARN_DRIVES", "C=" + root.path()}, {"HOME_OF_REPORTS", "C:\\VARN"}};
+    options.environment = {{"VARN_DRIVES", "C=" + root.path().string()},
+                           {"HOME_OF_REPORTS", "C:\\VARN"}};
     const auto run = RunConfig(root / "VARN", {"check"}, options);
     EXPECT_EQ(c.status, run.status);
-    EXPECT_EQ(Replace(c.out, "{root}", root.path()), run.out);
+    EXPECT_EQ(Replace(c.out, "{root}", root.path().string()), run.out);
     EXPECT_EQ("", run.err);
   }
 }

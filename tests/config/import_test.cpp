@@ -78,7 +78,7 @@ TEST(Import, ReadsAFileByItsNameAndWritesTheSpellingsThatExist) {
 
   const auto missing = RunConfig(dir, {"import", texts / "none.toml"});
   EXPECT_EQ(1, missing.status);
-  EXPECT_EQ(texts / "none.toml" + ": No such file or directory\n", missing.err);
+  EXPECT_EQ((texts / "none.toml").string() + ": No such file or directory\n", missing.err);
 }
 
 struct ErrorCase {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace testing_support {
 
@@ -73,7 +73,7 @@ inline ConfigRun RunConfig(const std::string& cwd, const std::vector<std::string
 
 inline ConfigRun RunConfig(const ScratchDir& dir, const std::vector<std::string>& args,
                            const ConfigOptions& options = {}) {
-  return RunConfig(dir.path(), args, options);
+  return RunConfig(dir.path().string(), args, options);
 }
 
 // A usable VARN.CFG: the record a new file holds on a colour screen.

@@ -211,6 +211,41 @@ TEST_F(DosViewTest, HostPathsToDosPaths) {
   }
 }
 
+// Code page 437 bytes in DOS names (82h is \u00e9, 90h is \u00c9, 8Fh is
+// \u00c5) against host names in UTF-8 or as raw bytes.
+TEST_F(DosViewTest, BytesAbove7FhMeetHostNamesInTheLocalesEncoding) {
+  const std::string c = base_ + "/c";
+  ASSERT_EQ(mkdir((c + "/R\x82SUM").c_str(), 0755), 0);     // raw, from another tool
+  ASSERT_EQ(mkdir((c + "/CAF\xC3\x89").c_str(), 0755), 0);  // UTF-8
+  ASSERT_EQ(mkdir((c + "/\xC5\x81ODZ").c_str(), 0755), 0);  // U+0141: no code page 437 form
+  DosView utf8(map_, c, HostNames::Utf8);
+  DosView bytes(map_, c, HostNames::Bytes);
+  struct Case {
+    DosView* view;
+    const char* dos;
+    std::string host;
+  } toHost[] = {
+      {&utf8, "C:\\R\x82SUM", c + "/R\x82SUM"},
+      {&utf8, "C:\\CAF\x90", c + "/CAF\xC3\x89"},
+      {&utf8, "C:\\caf\x90\\NEW", c + "/CAF\xC3\x89/NEW"},
+      {&utf8, "C:\\NA\x8FVE", c + "/NA\xC3\x85VE"},  // not there: the locale's spelling
+      {&bytes, "C:\\R\x82SUM", c + "/R\x82SUM"},
+      {&bytes, "C:\\NA\x8FVE", c + "/NA\x8FVE"},
+  };
+  for (const Case& k : toHost) EXPECT_EQ(k.view->ToHost(k.dos).value_or("-"), k.host) << k.dos;
+
+  EXPECT_EQ(utf8.MakeDir("C:\\NA\x8FVE"), 0);
+  EXPECT_EQ(bytes.MakeDir("C:\\NA\x8FVE"), 0);
+  struct stat st {};
+  EXPECT_EQ(stat((c + "/NA\xC3\x85VE").c_str(), &st), 0);
+  EXPECT_EQ(stat((c + "/NA\x8FVE").c_str(), &st), 0);
+
+  EXPECT_EQ(utf8.ToDos(c + "/CAF\xC3\x89").value_or("-"), "C:\\CAF\x90");
+  EXPECT_EQ(utf8.ToDos(c + "/R\x82SUM").value_or("-"), "C:\\R\x82SUM");
+  EXPECT_FALSE(utf8.ToDos(c + "/\xC5\x81ODZ").has_value());  // reported, never mangled
+  EXPECT_EQ(bytes.ToDos(c + "/CAF\xC3\x89").value_or("-"), "C:\\CAF\xC3\x89");
+}
+
 TEST_F(DosViewTest, ADriveWhoseDirectoryIsGoneDoesNotExist) {
   DosView view(map_ + ";G=" + base_ + "/gone;H=relative/dir", base_ + "/c");
   EXPECT_FALSE(view.DriveExists(6));
@@ -239,6 +274,10 @@ TEST(HostPath, NormaliseAbsolute) {
   EXPECT_EQ(NormaliseAbsolute("/a/./b/../c/"), "/a/c");
   EXPECT_EQ(NormaliseAbsolute("/../.."), "/");
   EXPECT_EQ(NormaliseAbsolute("//x//y"), "/x/y");
+  EXPECT_EQ(NormaliseAbsolute("/a/b/.."), "/a");
+  EXPECT_EQ(NormaliseAbsolute("/a/."), "/a");
+  EXPECT_EQ(NormaliseAbsolute("/"), "/");
+  EXPECT_EQ(NormaliseAbsolute("/a..b/c."), "/a..b/c.");
 }
 
 }  // namespace

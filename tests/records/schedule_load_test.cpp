@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "records/schedule_file.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 namespace schedule::testing {
 namespace {
 
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 
 std::string OpenGroups() { return Enter + Down + Down + Enter; }
 
@@ -106,11 +106,11 @@ TEST_F(ScheduleTest, GroupsWindowShowsNamesAndMarks) {
                   "? \xFE"
                   "Autorequested areas");
         EXPECT_EQ(AttrAt(14, 7), Role(WindowText));
-        EXPECT_EQ(AttrAt(16, 7), Role(colours::WindowKey));
-        EXPECT_EQ(AttrAt(17, 7), Role(colours::WindowData));
+        EXPECT_EQ(AttrAt(16, 7), Role(toolkit::WindowKey));
+        EXPECT_EQ(AttrAt(17, 7), Role(toolkit::WindowData));
         EXPECT_EQ(AttrAt(13, 6), Role(WindowSelected));
         EXPECT_EQ(AttrAt(15, 6), Role(WindowSelected));
-        EXPECT_EQ(AttrAt(16, 6), Role(colours::WindowKey));
+        EXPECT_EQ(AttrAt(16, 6), Role(toolkit::WindowKey));
         EXPECT_EQ(terminal.Row(25).substr(0, 44), "Use '+' to select all, '-' to deselect all. ");
       },
       Left);

@@ -7,10 +7,10 @@
 namespace schedule::testing {
 namespace {
 
-using colours::WindowData;
-using colours::WindowFrame;
-using colours::WindowText;
-using colours::WindowTitle;
+using toolkit::WindowData;
+using toolkit::WindowFrame;
+using toolkit::WindowText;
+using toolkit::WindowTitle;
 
 TEST_F(ScheduleTest, DefaultRecordShowsItsSummaryRowByRow) {
   PutSchedule({records::DefaultScheduleRecord});

@@ -32,8 +32,8 @@
 namespace schedule::testing {
 
 using Bytes = std::vector<unsigned char>;
-using colours::ColorRole;
 using records::ScheduleRecord;
+using toolkit::ColorRole;
 
 // The key names (Up, Down, Enter, Esc, Ext, Times, ...) and file helpers.
 using namespace testing_support;
@@ -80,7 +80,7 @@ class ScheduleTest : public ::testing::Test {
     };
     tk.Provide(state);
     // Backdrop and the main menu the list opens over.
-    tk.screen.FillBlock(1, 1, 80, 25, Role(colours::Background), 0xB0);
+    tk.screen.FillBlock(1, 1, 80, 25, Role(toolkit::Background), 0xB0);
     mainMenu.x = 33;
     mainMenu.y = 8;
     mainMenu.width = 16;

@@ -43,10 +43,10 @@ class MenuTest : public ToolkitTest {
 
   std::string Bar(const MenuHeader& t, int item) {
     return AttrMap(t.x, t.y + item + 2, t.width,
-                   {{'B', Role(colours::WindowSelected)},
-                    {'F', Role(colours::WindowFrame)},
-                    {'t', Role(colours::WindowText)},
-                    {'d', Role(colours::WindowDisabled)}});
+                   {{'B', Role(toolkit::WindowSelected)},
+                    {'F', Role(toolkit::WindowFrame)},
+                    {'t', Role(toolkit::WindowText)},
+                    {'d', Role(toolkit::WindowDisabled)}});
   }
 
   CallLog log;
@@ -233,7 +233,7 @@ TEST_F(MenuTest, LabelsAlignedByKindAndEntriesInTheirColours) {
   std::string colours;
   terminal.onExhausted = [&] {
     for (int row = 7; row <= 12; ++row) rows.push_back(terminal.Text(11, row, 10));
-    colours = AttrAt(12, 11) == Role(colours::WindowDisabled) ? "disabled" : "other";
+    colours = AttrAt(12, 11) == Role(toolkit::WindowDisabled) ? "disabled" : "other";
     return KeyEsc;
   };
   EXPECT_EQ(RunMenu(tk, table), KeyEsc);

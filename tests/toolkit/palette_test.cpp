@@ -1,8 +1,8 @@
-#include "colours/palette/palette.h"
+#include "toolkit/palette.h"
 
 #include <gtest/gtest.h>
 
-namespace colours {
+namespace toolkit {
 namespace {
 
 TEST(PaletteTest, BuiltInPalettesAndRoleNames) {
@@ -31,4 +31,4 @@ TEST(PaletteTest, BuiltInPalettesAndRoleNames) {
 }
 
 }  // namespace
-}  // namespace colours
+}  // namespace toolkit

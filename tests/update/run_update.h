@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <string>
 
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace testing_support {
 
@@ -22,6 +22,10 @@ struct UpdateOutput {
 };
 
 inline const char* UpdateProgram() { return VARN_BUILD_DIR "/update"; }
+
+// A run that hangs (on a FIFO, say) is ended by this alarm, which the
+// program inherits, and then did not exit: the test fails, never waits.
+inline constexpr unsigned UpdateTimeLimitSeconds = 30;
 
 inline std::string ReadAll(int fd) {
   std::string text;
@@ -83,6 +87,7 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
       _exit(123);
     }
     char* const argv[] = {const_cast<char*>("update"), nullptr};
+    alarm(UpdateTimeLimitSeconds);
     fexecve(image, argv, environ);
     _exit(122);
   }
@@ -103,6 +108,7 @@ inline UpdateOutput RunUpdateOnTerminal(const ScratchDir& dir, const UpdateEnvir
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(121);
     SetEnvironment(env);
+    alarm(UpdateTimeLimitSeconds);
     execl(UpdateProgram(), "update", static_cast<char*>(nullptr));
     _exit(122);
   }

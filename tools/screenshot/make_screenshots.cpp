@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   setup::ChoosePalette(tk, state);
   tk.InitToolkit();
   tk.host = {platform::HostAtBios, 0, 0};
-  records::ConfigFile file(state.configDirectory);
+  records::ConfigFile file(states.directory);
   const int code = setup::RunSetup(tk, state, file);
   if (next != Walk().size()) {
     std::fprintf(stderr, "make_screenshots: VARNCFG ended after step %zu of %zu\n", next,

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace colours {
+namespace toolkit {
 
 enum ColorRole : std::uint8_t {
   BgCharacter = 0,  // "BG character": a character, not an attribute
@@ -41,4 +41,4 @@ extern const Palette DefaultMonoPalette;
 // The role's name as the colour screen shows it ("Window.Frame").
 const char* ColorRoleName(int role);
 
-}  // namespace colours
+}  // namespace toolkit

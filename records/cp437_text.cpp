@@ -1,16 +1,16 @@
-#include "config/cp437_text.h"
+#include "records/cp437_text.h"
 
 #include <cstdio>
 
 #include "records/cp437.h"
 
-namespace config {
+namespace records {
 
 std::string Cp437ToUtf8(const std::uint8_t* bytes, std::size_t size) {
   std::string text;
   char buffer[4];
   for (std::size_t i = 0; i < size; ++i) {
-    const int n = records::AppendUtf8(records::Cp437Table[bytes[i]].unicode, buffer);
+    const int n = AppendUtf8(Cp437Table[bytes[i]].unicode, buffer);
     text.append(buffer, static_cast<std::size_t>(n));
   }
   return text;
@@ -60,7 +60,7 @@ Cp437Result Utf8ToCp437(std::string_view text) {
       return result;
     }
     const int byte =
-        code < 0x20 || code == 0x7F ? -1 : records::Cp437FromUnicode(static_cast<char32_t>(code));
+        code < 0x20 || code == 0x7F ? -1 : Cp437FromUnicode(static_cast<char32_t>(code));
     if (byte < 0) {
       char name[32];
       std::snprintf(name, sizeof name, "U+%04lX", static_cast<unsigned long>(code));
@@ -72,4 +72,41 @@ Cp437Result Utf8ToCp437(std::string_view text) {
   return result;
 }
 
-}  // namespace config
+bool IsUtf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (NextCodePoint(text, at) < 0) return false;
+  }
+  return true;
+}
+
+std::string DosNameToUtf8(std::string_view name) {
+  std::string host;
+  char buffer[4];
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      host += c;
+      continue;
+    }
+    const int n = AppendUtf8(Cp437Table[byte].unicode, buffer);
+    host.append(buffer, static_cast<std::size_t>(n));
+  }
+  return host;
+}
+
+std::optional<std::string> Utf8NameToDos(std::string_view name) {
+  std::string dos;
+  std::size_t at = 0;
+  while (at < name.size()) {
+    const long code = NextCodePoint(name, at);
+    if (code < 0) return std::nullopt;
+    const int byte =
+        code < 0x80 ? static_cast<int>(code) : Cp437FromUnicode(static_cast<char32_t>(code));
+    if (byte < 0) return std::nullopt;
+    dos += static_cast<char>(byte);
+  }
+  return dos;
+}
+
+}  // namespace records
