@@ -20,7 +20,7 @@ grep -q '^ Maintainer: ' <<<"$info" || fail "no maintainer"
 grep -q '^ Description: ' <<<"$info" || fail "no description"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 # Every shared library the programs load comes from a package named in Depends.
-for program in "$build/varncfg" "$build/update"; do
+for program in "$build/varncfg" "$build/update" "$build/varn-config"; do
   while read -r lib; do
     owner=$(dpkg-query -S "$lib" 2>/dev/null || dpkg-query -S "$(readlink -f "$lib")" 2>/dev/null || true)
     owner=${owner%%:*}
@@ -30,8 +30,9 @@ for program in "$build/varncfg" "$build/update"; do
 done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
-for path in ./usr/bin/varncfg ./usr/bin/varn-update \
+for path in ./usr/bin/varncfg ./usr/bin/varn-update ./usr/bin/varn-config \
             ./usr/share/man/man1/varncfg.1.gz ./usr/share/man/man1/varn-update.1.gz \
+            ./usr/share/man/man1/varn-config.1.gz \
             ./usr/share/doc/varn/file-formats.md ./usr/share/doc/varn/locking.md \
             ./usr/share/doc/varn/terminals.md; do
   grep -qx "$path" <<<"$contents" || fail "package lacks $path"
@@ -45,7 +46,8 @@ root=$scratch/root/usr/local
 [ -x "$root/bin/varncfg" ] || fail "bin/varncfg not installed"
 [ -x "$root/bin/varn-update" ] || fail "bin/varn-update not installed"
 cmp -s "$root/bin/varn-update" "$build/update" || fail "bin/varn-update is not build/update"
-for page in varncfg varn-update; do
+[ -x "$root/bin/varn-config" ] || fail "bin/varn-config not installed"
+for page in varncfg varn-update varn-config; do
   gzip -dc "$root/share/man/man1/$page.1.gz" | grep -q '^\.TH ' || fail "$page.1.gz is not a manual page"
 done
 [ -f "$root/share/doc/varn/README.md" ] || fail "README.md not installed"
@@ -56,6 +58,8 @@ status=0
 (cd "$scratch/run" && "$root/bin/varn-update" >/dev/null 2>"$scratch/stderr") || status=$?
 [ $status -eq 1 ] || fail "varn-update without files: exit status $status"
 grep -q '^VARN.CFG: No such file or directory$' "$scratch/stderr" || fail "varn-update: $(cat "$scratch/stderr")"
+# The installed text tool runs too.
+"$root/bin/varn-config" --version | grep -q '^varn-config ' || fail "varn-config --version"
 # The installed varncfg in a real terminal, in a fresh demo directory: it
 # offers to create VARN.CFG, and Esc leaves it without creating anything.
 "$(dirname "$0")/../../demo/make-demo.sh" "$scratch/demo"
