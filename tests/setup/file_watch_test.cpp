@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <string>
 #include <functional>
+#include <string>
 
 #include "records/schedule_record.h"
 #include "setup/program_states.h"
