@@ -25,8 +25,7 @@ void ShowSample(toolkit::Toolkit& tk, int value) {
 
 // The help line's bar colour: the background of "Bottom.Text" in both halves.
 void ClearSample(toolkit::Toolkit& tk) {
-  const std::uint8_t bar =
-      static_cast<std::uint8_t>(((tk.Attr(toolkit::BottomText) >> 4) & 0x0F) * 0x11);
+  const std::uint8_t bar = toolkit::BackgroundOnly(tk.Attr(toolkit::BottomText));
   tk.screen.FillBlock(tk.screen.ScreenCols - SampleFromRight, tk.screen.ScreenRows, SampleWidth, 1,
                       bar, ' ');
 }

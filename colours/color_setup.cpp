@@ -78,11 +78,9 @@ void EditRole(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint
 
 }  // namespace
 
-int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*action*/,
-               std::uint8_t /*index*/, int /*labelWidth*/) {
-  // Without a working record there is nothing to edit.
-  if (!tk.Has<ColourState>() || tk.Get<ColourState>().config == nullptr) return toolkit::KeyEsc;
-  std::uint8_t* stored = tk.Get<ColourState>().config->palette;
+int ColorSetup(toolkit::Toolkit& tk, records::ConfigRecord& working, toolkit::MenuHeader* table,
+               std::uint8_t /*action*/, std::uint8_t /*index*/, int /*labelWidth*/) {
+  std::uint8_t* stored = working.palette;
 
   const toolkit::DialogWindow box(
       tk, {.x = 3, .y = 4, .width = 36, .height = 15, .title = " Color configuration "}, table);

@@ -19,19 +19,26 @@ using namespace toolkit;
 
 namespace {
 
-using FieldEditor = void (*)(Toolkit&, const MenuHeader&, ScheduleRecord&);
+using FieldEditor = void (*)(Toolkit&, SchedulerState&, const MenuHeader&, ScheduleRecord&);
+
+// An editor that needs nothing of the scheduler's state but the entry.
+template <void (*Edit)(Toolkit&, const MenuHeader&, ScheduleRecord&)>
+void EntryOnly(Toolkit& tk, SchedulerState&, const MenuHeader& window, ScheduleRecord& entry) {
+  Edit(tk, window, entry);
+}
 
 constexpr struct {
   int row;
   FieldEditor editor;
   const char* help;
 } Fields[] = {
-    {NameRow, EditReportName, "Report name. Use @xxx macro's for your convenience."},
-    {TypeRow, ChooseReportType, "Report type. Press <$Enter|> to step through alternatives."},
+    {NameRow, EntryOnly<EditReportName>, "Report name. Use @xxx macro's for your convenience."},
+    {TypeRow, EntryOnly<ChooseReportType>,
+     "Report type. Press <$Enter|> to step through alternatives."},
     {GroupsRow, SelectGroups, "Which groups to include in the report."},
-    {OptionsRow, EditReportOptions, "Other group related options."},
-    {WhenRow, EditWhenRule, "When to execute command for this schedule."},
-    {ExecuteRow, EditCommand,
+    {OptionsRow, EntryOnly<EditReportOptions>, "Other group related options."},
+    {WhenRow, EntryOnly<EditWhenRule>, "When to execute command for this schedule."},
+    {ExecuteRow, EntryOnly<EditCommand>,
      "Which command to execute after report is created. (Emtpy means no command)."},
 };
 constexpr int LastField = 5;
@@ -73,8 +80,9 @@ Answer AskOnEsc(Toolkit& tk, const ScheduleList& list, std::uint8_t mode,
 
 }  // namespace
 
-void EditScheduleEntry(Toolkit& tk, const MenuHeader& window, ScheduleList& list,
+void EditScheduleEntry(Toolkit& tk, SchedulerState& state, const MenuHeader& window,
                        std::uint8_t mode) {
+  ScheduleList& list = state.list;
   ScheduleRecord entry;
   if (mode == EntryNew) {
     ClearTitle(tk, window);
@@ -96,7 +104,7 @@ void EditScheduleEntry(Toolkit& tk, const MenuHeader& window, ScheduleList& list
 
     const KeyPress key = ReadKeyPress(tk);
     if (!key.extended) {
-      if (key.code == KeyEnter) Fields[field].editor(tk, window, entry);
+      if (key.code == KeyEnter) Fields[field].editor(tk, state, window, entry);
       if (key.code != KeyEsc) continue;
       Answer answer = AskOnEsc(tk, list, mode, entry);
       if (answer == Answer::Stay) continue;

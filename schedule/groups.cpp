@@ -65,8 +65,8 @@ int BitOfKey(std::uint8_t key) {
 
 }  // namespace
 
-void SelectGroups(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
-  SchedulerState& state = tk.Get<SchedulerState>();
+void SelectGroups(Toolkit& tk, SchedulerState& state, const MenuHeader& listWindow,
+                  records::ScheduleRecord& entry) {
   LoadGroupNames(tk, state);
 
   DialogWindow box(

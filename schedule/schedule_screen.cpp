@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "records/file_io.h"
+#include "records/regular_file.h"
 #include "schedule/entry_editor.h"
 #include "schedule/summary.h"
 #include "toolkit/dialog_window.h"
@@ -75,7 +75,7 @@ void RunList(Toolkit& tk, SchedulerState& state, const MenuHeader& window) {
     DrawScheduleSummary(tk, window, list.records[list.current - 1]);
     switch (ReadKeyCode(tk)) {
       case KeyEnter:
-        if (list.count > 0) EditScheduleEntry(tk, window, list, EntryEdit);
+        if (list.count > 0) EditScheduleEntry(tk, state, window, EntryEdit);
         break;
       case KeyEsc:
         if (list.modified) SaveOnLeave(tk, state);
@@ -93,7 +93,8 @@ void RunList(Toolkit& tk, SchedulerState& state, const MenuHeader& window) {
         if (list.count > 0) list.current = list.count;
         break;
       case ScanIns:
-        if (list.count < records::MaxScheduleRecords) EditScheduleEntry(tk, window, list, EntryNew);
+        if (list.count < records::MaxScheduleRecords)
+          EditScheduleEntry(tk, state, window, EntryNew);
         break;
       case ScanDel:
         if (list.count > 0) DeleteCurrent(tk, list);
@@ -126,8 +127,8 @@ bool EnsureLoaded(Toolkit& tk, SchedulerState& state) {
 
 }  // namespace
 
-int ScheduleScreen(Toolkit& tk, MenuHeader* table, std::uint8_t, std::uint8_t, int) {
-  SchedulerState& state = tk.Get<SchedulerState>();
+int ScheduleScreen(Toolkit& tk, SchedulerState& state, MenuHeader* table, std::uint8_t,
+                   std::uint8_t, int) {
   ScheduleList& list = state.list;
   const DialogWindow box(tk, {.width = 80, .height = 14, .title = " Scheduler "}, table);
   const MenuHeader& window = box.window;

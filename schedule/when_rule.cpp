@@ -15,6 +15,14 @@ using toolkit::WindowSelected;
 using toolkit::WindowText;
 using namespace toolkit;
 
+namespace {
+
+// The low byte of a rule: the seven weekday bits (bit 0 Sunday) and daily.
+constexpr unsigned DayBits = records::WhenWeekdayMask | records::WhenDaily;
+constexpr unsigned WeeklyOnSunday = 1u << 0;
+
+}  // namespace
+
 WhenKind KindOf(std::uint16_t whenRule) {
   if (whenRule & records::WhenMonthly) return WhenKind::Monthly;
   if (whenRule & records::WhenYearly) return WhenKind::Yearly;
@@ -32,10 +40,10 @@ std::uint16_t NextKind(std::uint16_t whenRule) {
       rule = (rule & ~records::WhenYearly) | records::WhenDaily;
       break;
     case WhenKind::Daily:
-      rule = (rule & ~records::WhenDaily) | 0x0001u;
+      rule = (rule & ~records::WhenDaily) | WeeklyOnSunday;
       break;
     case WhenKind::Weekly:
-      rule = (rule & ~0x00FFu) | records::WhenMonthly;
+      rule = (rule & ~DayBits) | records::WhenMonthly;
       break;
   }
   return static_cast<std::uint16_t>(rule);
@@ -159,8 +167,8 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
     }
   }
   // Every day of the week is the daily rule.
-  if ((whenRule & 0x00FF) == records::WhenWeekdayMask)
-    whenRule = static_cast<std::uint16_t>((whenRule & 0xFF00) | records::WhenDaily);
+  if ((whenRule & DayBits) == records::WhenWeekdayMask)
+    whenRule = static_cast<std::uint16_t>((whenRule & ~DayBits) | records::WhenDaily);
 }
 
 }  // namespace schedule

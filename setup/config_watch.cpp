@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/config_file.h"
+#include "records/file_io.h"
 #include "records/program_directory.h"
-#include "records/regular_file.h"
 #include "toolkit/prompt.h"
 
 namespace setup {

@@ -21,7 +21,7 @@ void DrawLines(Toolkit& tk, const MenuHeader& record, int count) {
   for (int i = 0; i < count; ++i) {
     const MenuItem& line = record.items[i];
     const int length = ItemTextLength(line);
-    const int row = record.y + 2 + i;
+    const int row = ItemRow(record, i);
     int col;
     switch (line.kind) {
       case ItemLeft:

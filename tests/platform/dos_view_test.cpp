@@ -140,6 +140,28 @@ TEST_F(DosViewTest, SelectAndChangeMoveTheHostWorkingDirectory) {
   EXPECT_EQ(Cwd(), base_ + "/c");
 }
 
+// A current directory renamed from outside: selecting its drive fails and
+// changes nothing (never the drive's root instead), and what Remember gave
+// comes back exactly, not a directory of the same name in another case.
+TEST_F(DosViewTest, TheCurrentDirectoryIsNeverSwappedForTheRootOrASibling) {
+  ASSERT_EQ(mkdir((base_ + "/c/HOME").c_str(), 0755), 0);  // a sibling of Home
+  DosView view(map_, base_ + "/c/Home/sysop");
+  ASSERT_EQ(chdir((base_ + "/c/Home/sysop").c_str()), 0);
+  const DosView::Place place = view.Remember();
+  EXPECT_EQ(view.ChangeDir("F:\\FIDO"), 0);
+  EXPECT_TRUE(view.SelectDrive(5));
+  view.Restore(place);
+  EXPECT_EQ(view.CurrentPath(), "C:\\HOME\\SYSOP");
+  EXPECT_EQ(*view.ToHost("VARN.CFG"), base_ + "/c/Home/sysop/varn.cfg");
+
+  ASSERT_EQ(rename((base_ + "/c/Home").c_str(), (base_ + "/c/moved").c_str()), 0);
+  ASSERT_EQ(chdir((base_ + "/f").c_str()), 0);
+  EXPECT_FALSE(view.SelectDrive(2));
+  EXPECT_EQ(view.GetDrive(), 2);
+  EXPECT_EQ(*view.GetCurrentDir(2), "HOME\\SYSOP");
+  EXPECT_EQ(Cwd(), base_ + "/f");
+}
+
 TEST_F(DosViewTest, FindFirstIgnoresCase) {
   DosView view(map_, base_ + "/c");
   FindResult dir = view.FindFirst("C:\\HOME\\SYSOP\\REPORTS");

@@ -76,7 +76,6 @@ class ScheduleTest : public ::testing::Test {
       auto it = env.find(name);
       return it == env.end() ? nullptr : it->second.c_str();
     };
-    tk.Provide(state);
     // Backdrop and the main menu the list opens over.
     tk.screen.FillBlock(1, 1, 80, 25, Role(toolkit::Background), 0xB0);
     mainMenu.x = 33;
@@ -89,7 +88,7 @@ class ScheduleTest : public ::testing::Test {
   // Runs the list screen with `keys` first; stages give the rest.
   void Run(const std::string& keys) {
     terminal.PushKeys(keys);
-    ScheduleScreen(tk, &mainMenu, toolkit::MenuSelect, 2, 12);
+    ScheduleScreen(tk, state, &mainMenu, toolkit::MenuSelect, 2, 12);
     EXPECT_EQ(terminal.PendingKeys(), 0u) << "keys left unread";
     EXPECT_TRUE(staged.Done()) << "stages left unrun";
   }

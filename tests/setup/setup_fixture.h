@@ -55,7 +55,6 @@ class SetupTest : public ::testing::Test {
       auto it = env.find(name);
       return it == env.end() ? nullptr : it->second.c_str();
     };
-    tk.Provide(state);
   }
   ~SetupTest() override { fs::current_path(previousDir_); }
 

@@ -49,7 +49,7 @@ TEST_F(DosShellDirectoryTest, DriveAndDirectoryChangedInTheShellAreUndone) {
     ASSERT_EQ(view.ChangeDir("\\OTHER"), 0);
     ASSERT_EQ(view.CurrentPath(), "D:\\OTHER");
   };
-  DosShell(tk);
+  DosShell(tk, state);
   EXPECT_EQ(view.CurrentPath(), "C:\\MAIL\\STATS");
   EXPECT_EQ(fs::path(WorkingDir()), fs::canonical(Host("c/mail/stats")));
 }
@@ -59,7 +59,7 @@ TEST_F(DosShellDirectoryTest, FromTheRootOfADrive) {
   ASSERT_EQ(view.ChangeDir("C:\\"), 0);
   state.dosView = &view;
   inChild = [&] { ASSERT_EQ(view.ChangeDir("\\MAIL\\STATS"), 0); };
-  DosShell(tk);
+  DosShell(tk, state);
   EXPECT_EQ(view.CurrentPath(), "C:\\");
   EXPECT_EQ(fs::path(WorkingDir()), fs::canonical(Host("c")));
 }
