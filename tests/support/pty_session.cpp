@@ -76,6 +76,8 @@ struct PtySession::Vt {
   VTermScreenCallbacks screenCallbacks{};
   VTermParserCallbacks parserCallbacks{};
   int master = -1;
+  bool probing = false;  // answers go to `probe`, not to the program
+  std::string probe;
   // This libvterm leaves the cursor one column too far after REP (repeat
   // the last character), so the parser takes REP off the screen's hands:
   // the last character drawn, as the parser saw its bytes, and a repeat
@@ -94,6 +96,7 @@ struct VtCallbacks {
     auto* session = static_cast<PtySession*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = value->boolean != 0;
     if (prop == VTERM_PROP_ALTSCREEN) session->altScreen_ = value->boolean != 0;
+    if (prop == VTERM_PROP_MOUSE) session->mouseMode_ = value->number;
     return 1;
   }
   static int Csi(const char* leader, const long args[], int argcount, const char* intermed,
@@ -121,7 +124,11 @@ struct VtCallbacks {
   // The terminal's answers (cursor position reports and the like).
   static void Output(const char* bytes, std::size_t n, void* user) {
     auto* vt = static_cast<PtySession::Vt*>(user);
-    if (vt->master >= 0) (void)!::write(vt->master, bytes, n);
+    if (vt->probing) {
+      vt->probe.append(bytes, n);
+    } else if (vt->master >= 0) {
+      (void)!::write(vt->master, bytes, n);
+    }
   }
 };
 
@@ -135,7 +142,7 @@ PtySession::PtySession(PtyOptions options)
   vt_->screenVt = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_->screenVt, 1);
   vt_->screen = vterm_obtain_screen(vt_->screenVt);
-  vterm_screen_enable_altscreen(vt_->screen, 1);
+  vterm_screen_enable_altscreen(vt_->screen, options.altScreen ? 1 : 0);
   vt_->screenCallbacks.settermprop = &VtCallbacks::SetTermProp;
   vterm_screen_set_callbacks(vt_->screen, &vt_->screenCallbacks, this);
   vterm_screen_reset(vt_->screen, 1);
@@ -168,8 +175,8 @@ PtySession::PtySession(PtyOptions options)
   argv.push_back(nullptr);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const std::string errors =
-      (options.errors.empty() ? options.dir / "stderr" : options.errors).string();
+  errors_ = options.errors.empty() ? options.dir / "stderr" : options.errors;
+  const std::string errors = errors_.string();
   // Opened before `inChild` may drop privileges: the build tree can lie
   // where an unprivileged user may not look (a checkout in root's home).
   const int image = ::open(options.program.c_str(), O_RDONLY | O_CLOEXEC);
@@ -379,6 +386,51 @@ termios PtySession::ModesNow() const {
   termios t{};
   ::tcgetattr(slave_, &t);
   return t;
+}
+
+void PtySession::SetModes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
+
+std::string PtySession::Answer(const std::function<void()>& action) {
+  vt_->probing = true;
+  vt_->probe.clear();
+  action();
+  vt_->probing = false;
+  return vt_->probe;
+}
+
+// libvterm reports a click whatever the mode; a terminal only in a mouse mode.
+std::string PtySession::MouseClick() {
+  if (mouseMode_ == VTERM_PROP_MOUSE_NONE) return {};
+  return Answer([&] {
+    vterm_mouse_move(vt_->screenVt, 3, 3, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_->screenVt, 1, true, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_->screenVt, 1, false, VTERM_MOD_NONE);
+  });
+}
+
+std::string PtySession::Paste() {
+  return Answer([&] {
+    vterm_keyboard_start_paste(vt_->screenVt);
+    vterm_keyboard_end_paste(vt_->screenVt);
+  });
+}
+
+std::string PtySession::FocusIn() {
+  return Answer([&] { vterm_state_focus_in(vterm_obtain_state(vt_->screenVt)); });
+}
+
+std::string PtySession::Key(int vtermKey) {
+  return Answer(
+      [&] { vterm_keyboard_key(vt_->screenVt, static_cast<VTermKey>(vtermKey), VTERM_MOD_NONE); });
+}
+
+void PtySession::Show(const std::string& bytes) { Feed(bytes.data(), bytes.size()); }
+
+std::string PtySession::Errors() const {
+  std::ifstream in(errors_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 int PtySession::PendingInput() const {

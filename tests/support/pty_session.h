@@ -62,6 +62,7 @@ struct PtyOptions {
   // dropping privileges, limits, ignored signals.
   std::function<bool()> inChild;
   int cols = 80, rows = 25;
+  bool altScreen = true;  // false: a terminal without an alternate screen
 };
 
 // One cell as libvterm shows it. Colours are palette indexes (0-255), -1
@@ -117,10 +118,24 @@ class PtySession {
   // As a shell reports it: the exit code, 128 + the signal, -1 on time-out.
   int WaitExitCode();
 
+  // What the terminal would send the program in its present modes for a
+  // click, a paste, the window gaining focus, a key (a VTermKey): nothing
+  // is sent, the answer is only returned.
+  std::string MouseClick();
+  std::string Paste();
+  std::string FocusIn();
+  std::string Key(int vtermKey);
+  // Bytes drawn straight on the screen, as another program would.
+  void Show(const std::string& bytes);
+  // The program's standard error as far as it went to a file.
+  std::string Errors() const;
+
   // The terminal goes away, as when an ssh connection drops.
   void CloseMaster();
   termios ModesNow() const;
   const termios& ModesBefore() const { return before_; }
+  // Sets the terminal's modes, as a shell does when it takes the terminal.
+  void SetModes(const termios& modes);
   // Bytes typed but not yet read by anyone on the terminal.
   int PendingInput() const;
   pid_t pid() const { return pid_; }
@@ -132,6 +147,7 @@ class PtySession {
   bool Drain(int waitMs);
   void Feed(const char* bytes, std::size_t n);
   std::string Describe() const;
+  std::string Answer(const std::function<void()>& action);
 
   std::unique_ptr<Vt> vt_;
   int master_ = -1, slave_ = -1;
@@ -141,6 +157,8 @@ class PtySession {
   termios before_{};
   bool cursorVisible_ = true, altScreen_ = false;
   int cursorStyle_ = -1;
+  int mouseMode_ = 0;
+  std::filesystem::path errors_;
   int rows_, cols_;
 
   friend struct VtCallbacks;
