@@ -47,7 +47,7 @@ int InfoScreen(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
                std::uint8_t /*index*/, int /*labelWidth*/) {
   if (table == nullptr) return 0;
   const toolkit::MenuHeader& window = *table;
-  const std::uint8_t b = tk.Attr(WindowText) & 0xF0;
+  const std::uint8_t b = tk.Attr(toolkit::WindowText) & 0xF0;
   const bool monochrome = tk.terminal.IsMonochrome();
 
   char title[80];

@@ -1,6 +1,8 @@
 #include "records/bare_name.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -24,8 +26,22 @@ struct DirCloser {
 }  // namespace
 
 std::string FindNameIgnoringCase(const std::string& dir, std::string_view upperName) {
-  std::unique_ptr<DIR, DirCloser> d(opendir(dir.empty() ? "." : dir.c_str()));
-  if (!d) return std::string(upperName);
+  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::string(upperName);
+  std::string name = FindNameIgnoringCaseAt(fd, upperName);
+  close(fd);
+  return name;
+}
+
+std::string FindNameIgnoringCaseAt(int dirFd, std::string_view upperName) {
+  // The directory stream needs a descriptor of its own.
+  const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::string(upperName);
+  std::unique_ptr<DIR, DirCloser> d(fdopendir(fd));
+  if (!d) {
+    close(fd);
+    return std::string(upperName);
+  }
   std::string best;
   while (dirent* entry = readdir(d.get())) {
     std::string_view name(entry->d_name);

@@ -19,6 +19,9 @@ inline constexpr const char* GEchoSetupFileName = "SETUP.GE";
 // the first in byte order, so the choice does not depend on directory order.
 std::string FindNameIgnoringCase(const std::string& dir, std::string_view upperName);
 
+// The same in the directory open as `dirFd` (AT_FDCWD: the current one).
+std::string FindNameIgnoringCaseAt(int dirFd, std::string_view upperName);
+
 // `dir` joined with the name FindNameIgnoringCase chose: the path to open.
 std::string PathIgnoringCase(const std::string& dir, std::string_view upperName);
 

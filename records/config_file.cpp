@@ -6,55 +6,46 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include "records/bare_name.h"
+#include "records/new_file_guard.h"
+#include "records/regular_file.h"
 
 namespace records {
 
-namespace {
-
-// The directory as an absolute path, taken now: the working directory moves
-// with the DOS view's current drive and directory during the run.
-std::string Absolute(const std::string& directory) {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(directory, error);
-  return error ? directory : path.string();
-}
-
-}  // namespace
-
-ConfigFile::ConfigFile(const std::string& directory) : directory_(Absolute(directory)) {}
+ConfigFile::ConfigFile(const ProgramDirectory& directory) : directory_(directory) {}
 
 ConfigFile::~ConfigFile() { Close(); }
 
-int ConfigFile::Lock() {
+int ConfigFile::OpenLocked(int flags, int& fd) const {
+  fd = OpenRegularAt(directory_.fd(), name_, flags);
+  if (fd < 0) return errno;
   // DOS's deny-all sharing: UPDATE takes a shared lock, so either program
   // keeps the other out while it holds the file.
-  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const int error = errno;
-    ::close(fd_);
-    fd_ = -1;
+    ::close(fd);
+    fd = -1;
     return error;
   }
   return 0;
 }
 
 int ConfigFile::Open() {
-  path_ = records::PathIgnoringCase(directory_, records::ConfigFileName);
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) return errno;
-  return Lock();
+  name_ = directory_.NameOf(ConfigFileName);
+  return OpenLocked(O_RDWR, fd_);
 }
 
 int ConfigFile::Create() {
-  path_ = records::PathIgnoringCase(directory_, records::ConfigFileName);
+  name_ = directory_.NameOf(ConfigFileName);
   // Never truncates a file that another program made meanwhile.
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) return errno;
-  return Lock();
+  const int error = OpenLocked(O_RDWR | O_CREAT | O_EXCL, fd_);
+  if (error == 0) {
+    ArmNewFileGuard(directory_.fd(), fd_, name_.c_str());
+    guarded_ = true;
+  }
+  return error;
 }
 
 bool ConfigFile::Read(records::ConfigRecord& record) {
@@ -77,10 +68,13 @@ int ConfigFile::Write(const records::ConfigRecord& record) {
   if (n < 0) return errno;
   if (static_cast<std::size_t>(n) != records::ConfigSize) return ENOSPC;
   if (::fsync(fd_) != 0) return errno;
+  KeepAsItIs();
   return 0;
 }
 
 void ConfigFile::Close() {
+  if (guarded_) RemoveUnsavedNewFile();
+  guarded_ = false;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }
@@ -88,12 +82,41 @@ void ConfigFile::Close() {
 void ConfigFile::Remove() {
   // Removed while still locked, so no one opens it in between, and only
   // while its name still names the file this run holds.
-  struct stat held, named;
-  if (fd_ >= 0 && !path_.empty() && ::fstat(fd_, &held) == 0 &&
-      ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-      held.st_ino == named.st_ino)
-    ::unlink(path_.c_str());
+  KeepAsItIs();
+  if (fd_ >= 0 && NameNow() == ConfigName::Held) ::unlinkat(directory_.fd(), name_.c_str(), 0);
   Close();
+}
+
+void ConfigFile::KeepAsItIs() {
+  if (guarded_) DisarmNewFileGuard();
+  guarded_ = false;
+}
+
+ConfigName ConfigFile::NameNow() const {
+  struct stat held {
+  }, named{};
+  if (fd_ < 0 || ::fstat(fd_, &held) != 0) return ConfigName::Held;
+  const std::string name = directory_.NameOf(ConfigFileName);
+  if (::fstatat(directory_.fd(), name.c_str(), &named, 0) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? ConfigName::Missing : ConfigName::Held;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? ConfigName::Held
+                                                                    : ConfigName::Replaced;
+}
+
+int ConfigFile::TakeOver(bool create) {
+  const std::string previousName = name_;
+  name_ = directory_.NameOf(ConfigFileName);
+  int fd = -1;
+  const int error = OpenLocked(create ? O_RDWR | O_CREAT | O_EXCL : O_RDWR, fd);
+  if (error != 0) {
+    name_ = previousName;
+    return error;
+  }
+  // The file taken over belongs to whoever put it there.
+  KeepAsItIs();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  return 0;
 }
 
 }  // namespace records

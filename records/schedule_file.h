@@ -22,10 +22,15 @@ struct LoadOutcome {
   int error;  // errno when result is Failed, else 0
 };
 
-// Reads dir/SCHEDULE.DAT (any case spelling). The file is locked exclusively
-// without waiting while it is read; a lock held elsewhere is Failed with
-// EWOULDBLOCK. A partial last record is dropped, records beyond the tenth
-// are not read.
+// Reads SCHEDULE.DAT (any case spelling) in the directory `dirFd`
+// (AT_FDCWD: the current one). The file is locked exclusively without
+// waiting while it is read; a lock held elsewhere is Failed with
+// EWOULDBLOCK. A name that is not a regular file (a directory, a FIFO, a
+// device) is Failed with NotRegularFile, without being read.
+// A partial last record is dropped, records beyond the tenth are not read.
+LoadOutcome LoadSchedule(ScheduleList& list, int dirFd);
+// The same in the directory named `dir`; a directory that does not exist
+// holds no file (Absent).
 LoadOutcome LoadSchedule(ScheduleList& list, const std::string& dir = ".");
 
 // The write path of SaveSchedule, so a test can make writing or flushing fail.
@@ -39,15 +44,20 @@ struct ScheduleFileOps {
 // The real system calls.
 const ScheduleFileOps& SystemScheduleFileOps();
 
-// Rewrites dir/SCHEDULE.DAT whole: revision byte 1, then the first `count`
-// records; an empty list deletes the file. The new contents go to a
-// temporary file beside the old one, which replaces it by rename only once
-// it is written and flushed, so on any failure the old file stays as it was.
-// Mode and owner of the old file are kept; a symbolic link keeps pointing at
-// its target, which is replaced. When the owner cannot be kept or no
-// temporary file can be made, the file is rewritten in place. A file we may
-// not write is left alone (EACCES), and so is the file when `count` is out
-// of range (EINVAL). Returns 0, or the errno of the failure.
+// Rewrites SCHEDULE.DAT in the directory `dirFd` whole: revision byte 1,
+// then the first `count` records; an empty list deletes the file. The new
+// contents go to a temporary file beside the old one, which replaces it
+// (SafeReplace) only once it is written and flushed, so on any failure the
+// old file stays as it was. Mode and owner of the old file are kept; a
+// symbolic link keeps pointing at its target, which is replaced. When the
+// owner cannot be kept or no temporary file can be made, the file is
+// rewritten in place. A file we may not write is left alone (EACCES), and
+// so is the file when `count` is out of range (EINVAL). A name that is not
+// a regular file is neither written nor deleted (NotRegularFile).
+// Returns 0, or the code of the failure.
+int SaveSchedule(const ScheduleList& list, int dirFd,
+                 const ScheduleFileOps& ops = SystemScheduleFileOps());
+// The same in the directory named `dir`.
 int SaveSchedule(const ScheduleList& list, const std::string& dir = ".",
                  const ScheduleFileOps& ops = SystemScheduleFileOps());
 

@@ -5,56 +5,49 @@
 #include <cerrno>
 #include <cstring>
 
-#include "records/file_io.h"
-#include "records/schedule_file.h"
 #include "records/bare_name.h"
+#include "records/file_io.h"
+#include "records/regular_file.h"
+#include "records/schedule_file.h"
 
 namespace records {
-namespace {
 
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
-LoadOutcome LoadSchedule(ScheduleList& list, const std::string& dir) {
-  OpenFile file(open(PathIgnoringCase(dir, ScheduleFileName).c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.fd() < 0) {
+LoadOutcome LoadSchedule(ScheduleList& list, int dirFd) {
+  FileDescriptor file(
+      OpenRegularAt(dirFd, FindNameIgnoringCaseAt(dirFd, ScheduleFileName), O_RDONLY));
+  if (!file.IsOpen()) {
     if (errno != ENOENT) return {LoadResult::Failed, errno};
     list.count = 0;
     list.current = 1;
     return {LoadResult::Absent, 0};
   }
   // Nobody else may use the file while it is read.
-  if (flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return {LoadResult::Failed, errno};
+  if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) return {LoadResult::Failed, errno};
 
   std::uint8_t revision = 0;
-  ssize_t got = ReadFull(file.fd(), &revision, 1);
-  if (got < 0) return {LoadResult::Failed, errno};
+  std::size_t got = 0;
+  if (int error = ReadFull(file.get(), &revision, 1, got)) return {LoadResult::Failed, error};
   if (got == 0 || revision != ScheduleRevision) return {LoadResult::WrongRevision, 0};
 
   // Read beside the list first, so a failed read leaves it as it was.
   ScheduleRecord read[MaxScheduleRecords];
-  got = ReadFull(file.fd(), read, sizeof read);
-  if (got < 0) return {LoadResult::Failed, errno};
+  if (int error = ReadFull(file.get(), read, sizeof read, got)) return {LoadResult::Failed, error};
 
-  const auto whole = static_cast<std::size_t>(got) / ScheduleRecordSize;
+  const std::size_t whole = got / ScheduleRecordSize;
   std::memcpy(list.records, read, whole * ScheduleRecordSize);
   list.count = static_cast<std::int16_t>(whole);
   list.current = 1;
   list.loaded = true;
   return {LoadResult::Loaded, 0};
+}
+
+LoadOutcome LoadSchedule(ScheduleList& list, const std::string& dir) {
+  FileDescriptor dirFd(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.IsOpen()) return LoadSchedule(list, dirFd.get());
+  if (errno != ENOENT) return {LoadResult::Failed, errno};
+  list.count = 0;
+  list.current = 1;
+  return {LoadResult::Absent, 0};
 }
 
 }  // namespace records

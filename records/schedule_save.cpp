@@ -1,7 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +10,11 @@
 #include <ctime>
 #include <vector>
 
-#include "records/schedule_file.h"
 #include "records/bare_name.h"
+#include "records/file_io.h"
+#include "records/regular_file.h"
+#include "records/safe_replace.h"
+#include "records/schedule_file.h"
 
 namespace records {
 namespace {
@@ -24,41 +27,7 @@ int SystemFsync(void*, int fd) { return fsync(fd); }
 
 const ScheduleFileOps systemOps = {nullptr, SystemWrite, SystemFsync};
 
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Follows symbolic links to the file they finally name, which need not exist.
-// Returns 0 or an errno.
-int ResolveLinks(std::string path, std::string& resolved) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) return errno;
-      resolved = path;
-      return 0;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      resolved = path;
-      return 0;
-    }
-    char target[PATH_MAX];
-    ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-    if (n < 0) return errno;
-    target[n] = '\0';
-    path = target[0] == '/' ? std::string(target) : DirectoryOf(path) + "/" + target;
-  }
-  return ELOOP;
-}
-
-int WriteAll(const ScheduleFileOps& ops, int fd, const std::vector<std::uint8_t>& bytes) {
+int WriteThrough(const ScheduleFileOps& ops, int fd, const std::vector<std::uint8_t>& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ops.write(ops.context, fd, bytes.data() + done, bytes.size() - done);
@@ -70,52 +39,55 @@ int WriteAll(const ScheduleFileOps& ops, int fd, const std::vector<std::uint8_t>
   return 0;
 }
 
-int FlushAndClose(const ScheduleFileOps& ops, int fd) {
-  int error = ops.fsync(ops.context, fd) != 0 ? errno : 0;
-  if (close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+int WriteAndFlush(const ScheduleFileOps& ops, int fd, const std::vector<std::uint8_t>& bytes) {
+  if (int error = WriteThrough(ops, fd, bytes)) return error;
+  return ops.fsync(ops.context, fd) == 0 ? 0 : errno;
 }
 
 // Last resort: overwrite the file where it is, then cut it to length.
-int RewriteInPlace(const std::string& target, const std::vector<std::uint8_t>& bytes,
+int RewriteInPlace(const ReplaceTarget& target, const std::vector<std::uint8_t>& bytes,
                    const ScheduleFileOps& ops) {
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
+  FileDescriptor file(openat(target.dir.get(), target.name.c_str(),
+                             O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (!file.IsOpen()) return errno;
   struct stat st;
-  int error = fstat(fd, &st) != 0 ? errno : WriteAll(ops, fd, bytes);
-  if (error == 0 && S_ISREG(st.st_mode) && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    close(fd);
-    return error;
-  }
-  return FlushAndClose(ops, fd);
+  if (fstat(file.get(), &st) != 0) return errno;
+  // It may have been swapped for something else since it was looked at.
+  if (!S_ISREG(st.st_mode)) return NotRegularFile;
+  if (int error = WriteAndFlush(ops, file.get(), bytes)) return error;
+  if (ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0) return errno;
+  if (fsync(file.get()) != 0) return errno;
+  return file.Close();
 }
 
-void SyncDirectory(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);  // the rename is done; a directory that cannot be synced changes nothing
-  close(fd);
+// Temporary files are named ".<name>.XXXXXX", six letters or digits.
+constexpr std::size_t TempSuffixLength = 6;
+
+std::string TemporaryName(const std::string& prefix) {
+  static constexpr char letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[TempSuffixLength];
+  if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    // No entropy yet: the clock and the process are different enough, and
+    // a name that is taken is only tried again.
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
+                        (static_cast<unsigned long>(getpid()) << 20) ^
+                        static_cast<unsigned long>(now.tv_sec);
+    for (unsigned char& byte : random) {
+      byte = static_cast<unsigned char>(mix);
+      mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+      byte ^= static_cast<unsigned char>(mix >> 33);
+    }
+  }
+  std::string name = prefix;
+  for (unsigned char byte : random) name += letters[byte % (sizeof letters - 1)];
+  return name;
 }
 
-// Gives the temporary file the old file's owner and mode (or the mode of a
-// newly created file). False when the owner cannot be kept.
-bool TakeOverAttributes(int fd, const struct stat* old) {
-  if (old == nullptr) return fchmod(fd, NewFileMode()) == 0;
-  if ((old->st_uid != geteuid() || old->st_gid != getegid()) &&
-      fchown(fd, old->st_uid, old->st_gid) != 0) {
-    return false;
-  }
-  return fchmod(fd, old->st_mode & 07777) == 0;
-}
+// Enough tries that only a directory full of such names fails them all.
+constexpr int TemporaryNameTries = 8;
 
 // A temporary file of a save that was killed stays behind. Each save holds
 // a lock on its own temporary file, so one that is unlocked and not brand
@@ -123,23 +95,28 @@ bool TakeOverAttributes(int fd, const struct stat* old) {
 // left over and goes.
 constexpr std::time_t StaleAfterSeconds = 60;
 
-void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix,
-                            const std::string& own) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
+void RemoveStaleTemporaries(int dir, const std::string& prefix, const std::string& own) {
+  const int listFd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* d = fdopendir(listFd);
+  if (d == nullptr) {
+    close(listFd);
+    return;
+  }
   const std::time_t now = std::time(nullptr);
   while (const dirent* entry = readdir(d)) {
     const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string path = dir + "/" + name;
-    if (path == own) continue;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) continue;
+    if (name.size() != prefix.size() + TempSuffixLength ||
+        name.compare(0, prefix.size(), prefix) != 0 || name == own) {
+      continue;
+    }
+    FileDescriptor file(openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!file.IsOpen()) continue;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= StaleAfterSeconds &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0)
-      unlink(path.c_str());
-    close(fd);
+    if (fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        now - st.st_mtime >= StaleAfterSeconds && flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+      unlinkat(dir, name.c_str(), 0);
+    }
   }
   closedir(d);
 }
@@ -148,23 +125,23 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix,
 
 const ScheduleFileOps& SystemScheduleFileOps() { return systemOps; }
 
-int SaveSchedule(const ScheduleList& list, const std::string& dir, const ScheduleFileOps& ops) {
+int SaveSchedule(const ScheduleList& list, int dirFd, const ScheduleFileOps& ops) {
   // A count out of range is a damaged list: it must neither delete the file
   // nor write slots that hold no entries.
   if (list.count < 0 || list.count > MaxScheduleRecords) return EINVAL;
-  std::string target;
-  if (int error = ResolveLinks(PathIgnoringCase(dir, ScheduleFileName), target)) return error;
-
-  struct stat old;
-  const bool exists = stat(target.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return errno;
-  if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  ReplaceTarget target;
+  if (int error = FindReplaceTarget(dirFd, FindNameIgnoringCaseAt(dirFd, ScheduleFileName), target))
+    return error;
+  const int dir = target.dir.get();
+  if (target.exists) {
+    // Something else at the name (a FIFO, a device) is not ours to write.
+    if (!S_ISREG(target.st.st_mode)) return NotRegularFile;
+    if (faccessat(dir, target.name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  }
 
   const int count = list.count;
-  const bool regular = !exists || S_ISREG(old.st_mode);
   if (count == 0) {
-    // Only a regular file is deleted, never a device a link points at.
-    if (exists && regular && unlink(target.c_str()) != 0) return errno;
+    if (target.exists && unlinkat(dir, target.name.c_str(), 0) != 0) return errno;
     return 0;
   }
 
@@ -172,35 +149,29 @@ int SaveSchedule(const ScheduleList& list, const std::string& dir, const Schedul
   bytes[0] = ScheduleRevision;
   std::memcpy(bytes.data() + 1, list.records, bytes.size() - 1);
 
-  // Only a regular file is replaced; a device or the like is written to.
-  if (!regular) return RewriteInPlace(target, bytes, ops);
-
-  const std::string targetDir = DirectoryOf(target);
-  const std::string tempPrefix = "." + BaseNameOf(target) + ".";
-  std::string temp = targetDir + "/" + tempPrefix + "XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return RewriteInPlace(target, bytes, ops);
-  flock(fd, LOCK_EX);  // marks it as in use until it is renamed or removed
-  RemoveStaleTemporaries(targetDir, tempPrefix, temp);
-  if (!TakeOverAttributes(fd, exists ? &old : nullptr)) {
-    close(fd);
-    unlink(temp.c_str());
+  const std::string prefix = "." + target.name + ".";
+  ReplaceResult result{};
+  for (int tries = 0; tries < TemporaryNameTries; ++tries) {
+    const std::string temp = TemporaryName(prefix);
+    result = SafeReplace(dir, target.name, temp, [&](int fd) {
+      flock(fd, LOCK_EX);  // marks it as in use until it is renamed or removed
+      RemoveStaleTemporaries(dir, prefix, temp);
+      return WriteAndFlush(ops, fd, bytes);
+    });
+    if (result.step != ReplaceStep::Temporary || result.error != EEXIST) break;
+  }
+  // A directory we may not write in, or a file another user owns that we
+  // may write: the file itself is all we can change.
+  if (result.step == ReplaceStep::Temporary || result.step == ReplaceStep::Owner) {
     return RewriteInPlace(target, bytes, ops);
   }
+  return result.error;
+}
 
-  int error = WriteAll(ops, fd, bytes);
-  if (error != 0) {
-    close(fd);
-  } else {
-    error = FlushAndClose(ops, fd);
-  }
-  if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temp.c_str());
-    return error;
-  }
-  SyncDirectory(targetDir);
-  return 0;
+int SaveSchedule(const ScheduleList& list, const std::string& dir, const ScheduleFileOps& ops) {
+  FileDescriptor dirFd(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd.IsOpen()) return errno;
+  return SaveSchedule(list, dirFd.get(), ops);
 }
 
 }  // namespace records

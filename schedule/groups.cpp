@@ -3,13 +3,13 @@
 #include <cctype>
 
 #include "schedule/group_names.h"
-#include "schedule/sub_window.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
 
 namespace schedule {
 
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 using namespace toolkit;
 
 int NextInColumnOrder(int entry) { return entry == GroupEntries - 1 ? 0 : entry + 1; }
@@ -47,11 +47,11 @@ void WriteMarks(Toolkit& tk, const MenuHeader& window, std::uint32_t set) {
   for (int entry = 0; entry < GroupEntries; ++entry) {
     EntryPlace place = PlaceOf(entry);
     tk.screen.PutCell(window.x + place.column + 3, window.y + place.row,
-                      tk.Attr(colours::WindowKey), (set & (1u << entry)) ? 0xFE : ' ');
+                      tk.Attr(toolkit::WindowKey), (set & (1u << entry)) ? 0xFE : ' ');
   }
 }
 
-void PaintBar(Toolkit& tk, const MenuHeader& window, int entry, colours::ColorRole role) {
+void PaintBar(Toolkit& tk, const MenuHeader& window, int entry, toolkit::ColorRole role) {
   EntryPlace place = PlaceOf(entry);
   tk.screen.PaintBlock(window.x + place.column, window.y + place.row, BarWidth, 1, tk.Attr(role));
 }
@@ -65,18 +65,20 @@ int BitOfKey(std::uint8_t key) {
 
 }  // namespace
 
-void SelectGroups(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
-  SchedulerState& state = tk.Get<SchedulerState>();
+void SelectGroups(Toolkit& tk, SchedulerState& state, const MenuHeader& listWindow,
+                  records::ScheduleRecord& entry) {
   LoadGroupNames(tk, state);
 
-  SubWindow box(tk, listWindow, GroupsX, GroupsY, 52, 16, " Groups to include ");
+  DialogWindow box(
+      tk, {.x = GroupsX, .y = GroupsY, .width = 52, .height = 16, .title = " Groups to include "},
+      &listWindow);
   const MenuHeader& window = box.window;
   for (int group = 0; group < GroupEntries; ++group) {
     EntryPlace place = PlaceOf(group);
     tk.screen.PutCell(window.x + place.column + 1, window.y + place.row, tk.Attr(WindowText),
                       static_cast<std::uint8_t>(LetterOf(group)));
     tk.screen.PutStringXY(window.x + place.column + 4, window.y + place.row,
-                          tk.Attr(colours::WindowData),
+                          tk.Attr(toolkit::WindowData),
                           state.groupNames[static_cast<std::size_t>(group)].data());
   }
   ShowHelpLine(tk, "Use '$+|' to select all, '$-|' to deselect all.");
@@ -86,11 +88,10 @@ void SelectGroups(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
   for (;;) {
     WriteMarks(tk, window, set);
     PaintBar(tk, window, cursor, WindowSelected);
-    std::uint8_t key = tk.ReadKey();
-    if (key == 0) {
-      std::uint8_t scan = tk.ReadKey();
+    const KeyPress press = ReadKeyPress(tk);
+    if (press.extended) {
       int next = cursor;
-      switch (scan) {
+      switch (press.code) {
         case ScanHome:
           next = 0;
           break;
@@ -116,8 +117,8 @@ void SelectGroups(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
       cursor = next;
       continue;
     }
-    if (key == KeyEsc) break;
-    key = static_cast<std::uint8_t>(std::toupper(key));
+    if (press.code == KeyEsc) break;
+    std::uint8_t key = static_cast<std::uint8_t>(std::toupper(press.code));
     if (key == KeyEnter) key = static_cast<std::uint8_t>(LetterOf(cursor));
     if (key == '+') {
       set = records::AllGroups;

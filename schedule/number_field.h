@@ -14,9 +14,4 @@ namespace schedule {
 // number the text gave, 0 for an empty text (after Esc: the starting value).
 bool EditTwoDigits(toolkit::Toolkit& tk, int x, int y, int value, int startAbove99, int& entered);
 
-// `entered` within [low, high].
-inline int Clamp(int entered, int low, int high) {
-  return entered < low ? low : entered > high ? high : entered;
-}
-
 }  // namespace schedule

@@ -1,15 +1,16 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "schedule/number_field.h"
 #include "schedule/report_type.h"
-#include "schedule/sub_window.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
 
 namespace schedule {
 
-using colours::WindowData;
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowData;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 using namespace toolkit;
 
 namespace {
@@ -32,10 +33,10 @@ constexpr int MinAreatagWidth = 18, MaxAreatagWidth = 50;
 
 // 0 is auto-adjust; anything else lies within 18 to 50.
 int ClampAreatagWidth(int entered) {
-  return entered == 0 ? 0 : Clamp(entered, MinAreatagWidth, MaxAreatagWidth);
+  return entered == 0 ? 0 : std::clamp(entered, MinAreatagWidth, MaxAreatagWidth);
 }
 
-void WriteWidth(SubWindow& box, int width) {
+void WriteWidth(DialogWindow& box, int width) {
   char text[8];
   std::snprintf(text, sizeof text, "%d", width);
   box.Text(ValueColumn, FirstRow + WidthIndex, WindowData, text);
@@ -44,7 +45,8 @@ void WriteWidth(SubWindow& box, int width) {
 }  // namespace
 
 void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
-  SubWindow box(tk, listWindow, 12, 9, 26, 9, " Options ");
+  DialogWindow box(tk, {.x = 12, .y = 9, .width = 26, .height = 9, .title = " Options "},
+                   &listWindow);
   std::uint16_t flags = entry.typeAndOptions;
   int width = entry.areatagWidth;
   for (int row = 0; row <= LastIndex; ++row)
@@ -60,14 +62,11 @@ void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::Sched
     }
     WriteWidth(box, entry.areatagWidth);
 
-    std::uint8_t key = ReadKeyByte(tk);
+    std::uint8_t key = ReadKeyCode(tk);
     if (key == KeyEsc) break;
     if (key == KeyEnter && current < WidthIndex) {
       flags ^= static_cast<std::uint16_t>(1u << (records::FirstOptionBit + current));
     } else if (key == KeyEnter) {
-      // A width of three digits from a file would show through the field.
-      tk.screen.FillBlock(box.window.x + ValueColumn + 2, box.window.y + FirstRow + WidthIndex, 1,
-                          1, tk.Attr(WindowText), ' ');
       int entered = 0;
       if (EditTwoDigits(tk, box.window.x + ValueColumn, box.window.y + FirstRow + WidthIndex, width,
                         MaxAreatagWidth, entered)) {

@@ -7,9 +7,9 @@
 
 namespace schedule {
 
-using colours::WindowData;
-using colours::WindowText;
 using records::ScheduleRecord;
+using toolkit::WindowData;
+using toolkit::WindowText;
 
 const char* MonthName(int month) {
   // A month outside 1..12 can only come from a foreign file.

@@ -2,41 +2,25 @@
 
 #include <cstring>
 
+#include "schedule/blank_cells.h"
 #include "schedule/field_text.h"
-#include "schedule/message_box.h"
 #include "schedule/summary.h"
 #include "toolkit/keys.h"
 #include "toolkit/line_editor.h"
+#include "toolkit/prompt.h"
 
 namespace schedule {
 
 using records::ScheduleRecord;
 
-bool CheckReportMacros(const char* name) {
-  static constexpr const char* macros[] = {"DNU", "WNU", "MNA", "MNU", "YR2", "YR4"};
-  const char* at = std::strchr(name, '@');
-  while (at) {
-    if (at[1] == '@') {
-      at = std::strchr(at + 2, '@');
-      continue;
-    }
-    bool known = false;
-    if (std::strlen(at + 1) >= 3) {
-      for (const char* macro : macros) known = known || std::strncmp(at + 1, macro, 3) == 0;
-    }
-    if (!known) return false;
-    at = std::strchr(at + 1, '@');
-  }
-  return true;
-}
-
 namespace {
 
 void ShowMacroHelp(toolkit::Toolkit& tk) {
-  ShowNotice(tk, {"Invalid macro entered. Valid macro's are:", "  \"@@\"   - real @ character",
-                  "  \"@DNU\" - day number", "  \"@WNU\" - week number",
-                  "  \"@MNU\" - month number", "  \"@MNA\" - month name",
-                  "  \"@YR2\" - year, last 2 digits", "  \"@YR4\" - year, 4 digits"});
+  toolkit::ShowNotice(
+      tk, {"Invalid macro entered. Valid macro's are:", "  \"@@\"   - real @ character",
+           "  \"@DNU\" - day number", "  \"@WNU\" - week number", "  \"@MNU\" - month number",
+           "  \"@MNA\" - month name", "  \"@YR2\" - year, last 2 digits",
+           "  \"@YR4\" - year, 4 digits"});
 }
 
 }  // namespace
@@ -48,12 +32,14 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
       FieldText(entry.reportName, sizeof entry.reportName, records::ReportNameMaxLength);
   char buffer[records::ReportNameSize] = {};
   std::memcpy(buffer, stored.data(), stored.size());
+  const int shownLength = static_cast<int>(FieldLength(entry.reportName, sizeof entry.reportName));
+  if (shownLength > records::ReportNameMaxLength)
+    BlankCells(tk, window.x + ValueColumn + records::ReportNameMaxLength, window.y + NameRow,
+               shownLength - records::ReportNameMaxLength);
   for (;;) {
     std::uint8_t key = toolkit::GetStringXY(tk, window.x + ValueColumn, window.y + NameRow, buffer,
-                                            records::ReportNameMaxLength,
-                                            toolkit::AllowUpper | toolkit::AllowDigits |
-                                                toolkit::AllowNameChars | toolkit::AllowCursorKeys,
-                                            tk.Attr(colours::InputData));
+                                            records::ReportNameMaxLength, toolkit::NameFieldFlags,
+                                            tk.Attr(toolkit::InputData));
     if (key == toolkit::KeyEsc) return;
     if (CheckReportMacros(buffer)) break;
     ShowMacroHelp(tk);
@@ -66,10 +52,10 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
 void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, ScheduleRecord& entry) {
   toolkit::ShowHelpLine(tk, "Enter command to execute when report created. No checking done.");
   const int x = window.x + ValueColumn, y = window.y + ExecuteRow;
-  const std::uint8_t attr = tk.Attr(colours::InputData);
-  constexpr std::uint8_t everything = 0xFF;
+  const std::uint8_t attr = tk.Attr(toolkit::InputData);
   if (FieldLength(entry.command, sizeof entry.command) <= records::CommandMaxInput) {
-    toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, everything, attr);
+    toolkit::GetStringXY(tk, x, y, entry.command, records::CommandMaxInput, toolkit::AnyTextFlags,
+                         attr);
     return;
   }
   // A longer command from the file does not fit the field: its first 68
@@ -80,7 +66,7 @@ void EditCommand(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, Schedu
   char buffer[records::CommandMaxInput + 1] = {};
   std::memcpy(buffer, stored.data(), stored.size());
   std::uint8_t key =
-      toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, everything, attr);
+      toolkit::GetStringXY(tk, x, y, buffer, records::CommandMaxInput, toolkit::AnyTextFlags, attr);
   if (key != toolkit::KeyEsc && stored != buffer) std::memcpy(entry.command, buffer, sizeof buffer);
 }
 

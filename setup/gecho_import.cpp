@@ -6,8 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
-#include "setup/prompts.h"
+#include "records/config_file.h"
+#include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 
 namespace setup {
@@ -37,13 +40,20 @@ std::string WholeOrEmpty(const std::string& text, std::size_t maxLength) {
   return text.size() <= maxLength ? text : std::string();
 }
 
+// The fatal ends of the import leave the new VARN.CFG behind, empty: the
+// next start then says it is outdated, and the message said why.
+[[noreturn]] void EndFatally(toolkit::Toolkit& tk, SetupState& state, const char* message) {
+  if (state.configFile != nullptr) state.configFile->KeepAsItIs();
+  tk.screen.Clear();
+  tk.Terminate(1, message, stdout);
+}
+
 constexpr std::size_t EditorLength = static_cast<std::size_t>(records::PathMaxLength);
 
 void ShowGeMissing(toolkit::Toolkit& tk) {
-  ShowPrompt(tk,
-             {"GE environment variable not set or invalid, can't pull data from SETUP.GE!",
-              "You can exit, and correctly SET GE=. Or continue and enter by hand."},
-             "", AnyKey, toolkit::ItemLeft);
+  toolkit::ShowNotice(tk,
+                      {"GE environment variable not set or invalid, can't pull data from SETUP.GE!",
+                       "You can exit, and correctly SET GE=. Or continue and enter by hand."});
 }
 
 }  // namespace
@@ -82,10 +92,7 @@ std::string GEchoSetupPath(const std::string& geValue) {
 
 void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   std::unique_ptr<GEchoSetup> setup(new (std::nothrow) GEchoSetup);
-  if (!setup) {
-    tk.screen.Clear();
-    tk.Terminate(1, NoMemoryMessage, stdout);
-  }
+  if (!setup) EndFatally(tk, state, NoMemoryMessage);
   const char* ge = state.getEnv ? state.getEnv("GE") : nullptr;
   if (ge == nullptr || state.disk == nullptr) {
     ShowGeMissing(tk);
@@ -106,30 +113,43 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
     ShowGeMissing(tk);
     return;
   }
-  // A SETUP.GE that cannot be read (a directory of that name) is as good as
-  // a missing one.
+  // A SETUP.GE that cannot be read is as good as a missing one (a FIFO, a
+  // device or a directory of that name never gets this far).
   const bool read = ReadGEchoSetup(fd, *setup);
   ::close(fd);
   if (!read) {
     ShowGeMissing(tk);
     return;
   }
-  if (setup->Revision() != GEchoSetupRevision) {
-    tk.screen.Clear();
-    tk.Terminate(1, RevisionMessage, stdout);
-  }
+  if (setup->Revision() != GEchoSetupRevision) EndFatally(tk, state, RevisionMessage);
 
   records::ConfigRecord& config = state.workingConfig;
   config.recordVersion = records::ConfigVersion;
   // A log file path the record cannot hold, or a directory the editor
-  // could not hold, is left out.
-  SetText(config.logFilePath, WholeOrEmpty(setup->LogFile(), sizeof config.logFilePath - 1));
-  SetText(config.gechoPath, WholeOrEmpty(DirectoryOf(path), EditorLength));
+  // could not hold, is left out, and the box says so.
+  const std::string logFile = setup->LogFile();
+  const std::string gechoDir = DirectoryOf(path);
+  std::vector<std::string> lines = {
+      "GEcho configuration has been succesfully imported! Please check!"};
+  const auto leftOut = [&lines](const std::string& text, std::size_t max, const char* what) {
+    if (text.size() <= max) return;
+    lines.push_back(std::string(what) + " left empty: longer than " + std::to_string(max) +
+                    " characters.");
+  };
+  leftOut(logFile, sizeof config.logFilePath - 1, "Log file");
+  leftOut(gechoDir, EditorLength, "GEcho directory");
+  leftOut(state.startDirectory, EditorLength, "Reports directory");
+  if (state.startDirectory.empty())
+    lines.emplace_back("Reports directory left empty: the start directory has no DOS name.");
+  SetText(config.logFilePath, WholeOrEmpty(logFile, sizeof config.logFilePath - 1));
+  SetText(config.gechoPath, WholeOrEmpty(gechoDir, EditorLength));
   SetText(config.reportsPath, WholeOrEmpty(state.startDirectory, EditorLength));
   config.logFileStyle = setup->LogStyle();
   config.logFlags = records::OpenedBySetup;
   config.importPreset = records::ImportPresetAfterImport;
-  ShowPrompt(tk, {"GEcho configuration has been succesfully imported! Please check!"}, "", AnyKey);
+  std::vector<const char*> texts;
+  for (const std::string& line : lines) texts.push_back(line.c_str());
+  toolkit::ShowPrompt(tk, texts, "", toolkit::AnyKey);
 }
 
 }  // namespace setup

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "records/regular_file.h"
 #include "records/bare_name.h"
+#include "records/file_io.h"
+#include "setup/config_watch.h"
 #include "setup/gecho_import.h"
-#include "setup/prompts.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
+#include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 #include "version/version.h"
 
@@ -18,7 +21,7 @@ namespace {
 
 // "VARN.CFG: " and the system's text for the error.
 std::string FileError(int error) {
-  return std::string(records::ConfigFileName) + ": " + std::strerror(error);
+  return std::string(records::ConfigFileName) + ": " + records::ErrorText(error);
 }
 
 [[noreturn]] void FailOnFile(toolkit::Toolkit& tk, int error) {
@@ -38,20 +41,34 @@ bool SameRecords(const records::ConfigRecord& a, const records::ConfigRecord& b)
   return std::memcmp(&a, &b, records::ConfigSize) == 0;
 }
 
+// Ends the loop without writing: a file this run created goes again.
+void Discard(SetupState& state, records::ConfigFile& file) {
+  if (state.newFile) file.Remove();
+  file.Close();
+}
+
 // The main menu until it is left and the changes are settled.
-void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file, bool newFile) {
+void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file) {
   for (;;) {
     toolkit::RunMenu(tk, state.menus.mainMenu);
     if (SameRecords(state.workingConfig, state.referenceConfig)) {
-      if (newFile) file.Remove();
-      file.Close();
+      Discard(state, file);
       return;
     }
-    const std::uint8_t key =
-        ShowPrompt(tk, {"Save changes (Y/N)?"},
-                   "Press '$Y|' to save changes, '$N|' to discard them, or <$Esc|> to continue.",
-                   YesNoEscKeys);
-    if (IsYes(key)) {
+    const std::uint8_t key = toolkit::AskSaveChanges(tk);
+    if (toolkit::IsYes(key)) {
+      switch (WatchConfigFile(tk, state, WatchMoment::BeforeConfigSave)) {
+        case WatchResult::GoOn:
+          break;
+        case WatchResult::Saved:
+          file.Close();
+          return;
+        case WatchResult::Dropped:
+          Discard(state, file);
+          return;
+        case WatchResult::Refused:
+          continue;
+      }
       const int error = file.Write(state.workingConfig);
       if (error == 0) {
         file.Close();
@@ -59,12 +76,11 @@ void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& f
       }
       // Nothing is lost: the user is back in the main menu with the changes.
       const std::string text = FileError(error);
-      ShowPrompt(tk, {text.c_str()}, "Press a key to continue.", AnyKey);
+      toolkit::ShowPrompt(tk, {text.c_str()}, "Press a key to continue.", toolkit::AnyKey);
       continue;
     }
-    if (IsNo(key)) {
-      if (newFile) file.Remove();
-      file.Close();
+    if (toolkit::IsNo(key)) {
+      Discard(state, file);
       return;
     }
   }
@@ -82,9 +98,9 @@ void EndOfRun(toolkit::Toolkit& tk, int rememberedX, int rememberedY) {
 }  // namespace
 
 void ChoosePalette(toolkit::Toolkit& tk, SetupState& state) {
-  tk.palette = colours::DefaultColorPalette;
+  tk.palette = toolkit::DefaultColorPalette;
   if (tk.terminal.IsMonochrome()) {
-    tk.palette = colours::DefaultMonoPalette;
+    tk.palette = toolkit::DefaultMonoPalette;
     state.menus.mainItems[SetupColorsIndex].enabled = 0;
   }
 }
@@ -92,19 +108,19 @@ void ChoosePalette(toolkit::Toolkit& tk, SetupState& state) {
 void DrawBackdrop(toolkit::Toolkit& tk) {
   toolkit::Screen& s = tk.screen;
   s.SaveBlock(1, 5, s.ScreenCols, s.ScreenRows - 4);
-  const std::uint8_t headerText = tk.Attr(colours::HeaderText);
+  const std::uint8_t headerText = tk.Attr(toolkit::HeaderText);
   s.FillBlock(1, 1, s.ScreenCols, 4, headerText, ' ');
   toolkit::MenuHeader header;
   header.x = 1;
   header.y = 1;
   header.width = static_cast<std::int16_t>(s.ScreenCols);
   header.height = 4;
-  toolkit::DrawFrameLines(tk, header, tk.Attr(colours::HeaderFrame));
+  toolkit::DrawFrameLines(tk, header, tk.Attr(toolkit::HeaderFrame));
   s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", version::Text(), EditionText);
   s.PrintXY(3, 3, headerText, "%s", HeaderSecondLine);
-  s.FillBlock(1, 5, s.ScreenCols, s.ScreenRows - 6, tk.Attr(colours::Background),
-              tk.Attr(colours::BgCharacter));
-  s.PutHLine(1, s.ScreenRows - 1, s.ScreenCols, tk.Attr(colours::BottomLine), 0xC4);
+  s.FillBlock(1, 5, s.ScreenCols, s.ScreenRows - 6, tk.Attr(toolkit::Background),
+              tk.Attr(toolkit::BgCharacter));
+  s.PutHLine(1, s.ScreenRows - 1, s.ScreenCols, tk.Attr(toolkit::BottomLine), 0xC4);
 }
 
 int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file) {
@@ -116,18 +132,18 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
   tk.screen.GetCursorXY(cursorX, cursorY);
 
   bool ready = false;
-  bool newFile = false;
+  state.newFile = false;
   const int openError = file.Open();
   if (openError == ENOENT) {
     DrawBackdrop(tk);
-    const std::uint8_t key =
-        ShowPrompt(tk, {"VARN.CFG not found!"},
-                   "Press <$Space|> to create a new one, or <$Esc|> to exit.", SpaceEscKeys);
+    const std::uint8_t key = toolkit::ShowPrompt(
+        tk, {"VARN.CFG not found!"}, "Press <$Space|> to create a new one, or <$Esc|> to exit.",
+        toolkit::SpaceEscKeys);
     if (key != toolkit::KeyEsc) {
       const int createError = file.Create();
       if (createError != 0) FailOnFile(tk, createError);
       ready = true;
-      newFile = true;
+      state.newFile = true;
     }
   } else if (openError != 0) {
     DrawBackdrop(tk);
@@ -141,19 +157,22 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
     ready = true;
   } else {
     DrawBackdrop(tk);
-    ShowPrompt(tk, {"VARN.CFG is outdated.. Delete or upgrade.."}, "Press a key to exit.", AnyKey);
+    toolkit::ShowPrompt(tk, {"VARN.CFG is outdated.. Delete or upgrade.."}, "Press a key to exit.",
+                        toolkit::AnyKey);
   }
 
-  if (ready && newFile) {
+  if (ready) state.configFile = &file;
+  if (ready && state.newFile) {
     MakeNewRecord(tk, state.workingConfig);
     ImportGEchoSetup(tk, state);
   }
   if (ready) {
     state.referenceConfig.recordVersion = records::ConfigVersion;
     state.referenceConfig.logFlags |= records::OpenedBySetup;
-    if (!newFile) state.workingConfig = state.referenceConfig;
-    RunMainLoop(tk, state, file, newFile);
+    if (!state.newFile) state.workingConfig = state.referenceConfig;
+    RunMainLoop(tk, state, file);
   }
+  state.configFile = nullptr;
   EndOfRun(tk, cursorX, cursorY);
   return 0;
 }

@@ -6,12 +6,11 @@
 
 namespace setup {
 
-bool DriveExists(PathDisk& disk, int drive) {
-  const int remembered = disk.GetCurrentDrive();
-  const bool exists = disk.SelectDrive(drive);
-  disk.SelectDrive(remembered);
-  return exists;
-}
+// Asked without selecting the drive: selecting it and then the remembered
+// one again would re-enter the current directory by its name, which may
+// have changed meanwhile (renamed, or another directory of that name in
+// another case), and the run must stay where it is.
+bool DriveExists(PathDisk& disk, int drive) { return disk.DriveExists(drive); }
 
 int CheckPath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv) {
   std::string copy = path;

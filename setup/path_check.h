@@ -13,8 +13,8 @@ inline constexpr int PathOk = 0;
 inline constexpr int PathNoDrive = 1;
 inline constexpr int PathMissing = 3;
 
-// True when drive `drive` (0 = A) can be selected; the current drive is
-// selected again afterwards.
+// True when drive `drive` (0 = A) can be selected; the current drive and
+// directory stay as they are.
 bool DriveExists(PathDisk& disk, int drive);
 
 // PathOk, PathNoDrive or PathMissing (also for an expansion too long for

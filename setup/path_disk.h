@@ -13,6 +13,8 @@ class PathDisk {
 
   // The current drive: 0 = A, 1 = B, 2 = C, ...
   virtual int GetCurrentDrive() = 0;
+  // True when drive `drive` exists; nothing changes.
+  virtual bool DriveExists(int drive) = 0;
   // True when drive `drive` exists and became the current drive.
   virtual bool SelectDrive(int drive) = 0;
   // Find-first with the directory attribute: true when a directory or an
@@ -22,7 +24,8 @@ class PathDisk {
   virtual bool IsDirectory(const std::string& dosPath) = 0;
   // 0, or the error number of the failed make directory.
   virtual int MakeDir(const std::string& dosPath) = 0;
-  // A descriptor open for reading (close-on-exec), or -1 with errno set.
+  // A descriptor open for reading (close-on-exec) when the name is a
+  // regular file, or -1 with errno set; never waits on a FIFO or device.
   virtual int OpenForReading(const std::string& dosPath) = 0;
   // The DOS form of a host path, or empty when it lies on no drive.
   virtual std::string ToDos(const std::string& hostPath) = 0;

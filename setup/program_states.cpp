@@ -1,6 +1,10 @@
 #include "setup/program_states.h"
 
+#include <cerrno>
+
 #include "records/config_file.h"
+#include "records/schedule_file.h"
+#include "setup/config_watch.h"
 #include "setup/main_flow.h"
 #include "toolkit/toolkit.h"
 
@@ -8,30 +12,42 @@ namespace setup {
 
 ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, const EnvLookup& getEnv,
                              const std::string& startDirectory)
-    : disk(view) {
+    : directory(startDirectory.empty() ? "." : startDirectory), disk(view) {
+  setup.directory = &directory;
   setup.disk = &disk;
   setup.getEnv = getEnv;
   setup.startDirectory = StartDirectoryText(view, startDirectory);
-  tk.Provide(setup);
-
-  colours.config = &setup.workingConfig;
-  tk.Provide(colours);
 
   scheduler.config = &setup.workingConfig;
   scheduler.dosView = &view;
   scheduler.getEnv = getEnv;
-  tk.Provide(scheduler);
+  // SCHEDULE.DAT and its temporary file, in the held directory. It is
+  // written only while VARN.CFG's lock guards it: while another file stands
+  // at that name, nothing is written until the user has chosen which file
+  // counts.
+  scheduler.directory = directory.name();
+  scheduler.load = [this](records::ScheduleList& list) {
+    return records::LoadSchedule(list, directory.fd());
+  };
+  scheduler.save = [this, &tk](const records::ScheduleList& list) {
+    if (WatchConfigFile(tk, setup, WatchMoment::BeforeScheduleSave) == WatchResult::Refused)
+      return EWOULDBLOCK;
+    return records::SaveSchedule(list, directory.fd());
+  };
+  setup.menus.BindScheduler(toolkit::BindHandler(schedule::ScheduleScreen, scheduler));
 
   shell.exec = &exec;
   shell.dosView = &view;
-  tk.Provide(shell);
-  tk.dosShell = shell::DosShell;
+  tk.dosShell = [this](toolkit::Toolkit& t) {
+    shell::DosShell(t, shell);
+    WatchConfigFile(t, setup, WatchMoment::AfterShell);
+  };
 }
 
 int RunVarncfg(toolkit::Toolkit& tk, ProgramStates& states) {
   ChoosePalette(tk, states.setup);
   tk.InitToolkit();
-  records::ConfigFile file(states.setup.configDirectory);
+  records::ConfigFile file(states.directory);
   return RunSetup(tk, states.setup, file);
 }
 

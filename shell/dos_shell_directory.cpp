@@ -1,32 +1,27 @@
 #include "shell/dos_shell_directory.h"
 
+#include <fcntl.h>
 #include <unistd.h>
-
-#include <climits>
-
-#include "platform/dos_view.h"
 
 namespace shell {
 
-std::string RememberDirectory(platform::DosView* view) {
-  if (view == nullptr) {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
-  }
-  const int drive = view->GetDrive();
-  std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
-  if (const std::optional<std::string> dir = view->GetCurrentDir(drive)) path += *dir;
-  return path;
+RememberedDirectory RememberDirectory(const platform::DosView* view) {
+  RememberedDirectory remembered;
+  if (view != nullptr) remembered.place = view->Remember();
+  // Close-on-exec: the command processor does not inherit it.
+  remembered.workingDirectory = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return remembered;
 }
 
-void ReturnToDirectory(platform::DosView* view, const std::string& remembered) {
-  if (view == nullptr) {
-    if (::chdir(remembered.c_str()) != 0) return;
-    return;
+void ReturnToDirectory(platform::DosView* view, RememberedDirectory& remembered) {
+  if (view != nullptr && remembered.place) view->Restore(*remembered.place);
+  if (remembered.workingDirectory >= 0) {
+    if (::fchdir(remembered.workingDirectory) != 0) {
+      // Nothing better to go to: the run's own files do not depend on it.
+    }
+    ::close(remembered.workingDirectory);
+    remembered.workingDirectory = -1;
   }
-  if (remembered.size() < 3) return;
-  view->SelectDrive(remembered[0] - 'A');
-  view->ChangeDir(remembered);
 }
 
 }  // namespace shell

@@ -1,19 +1,24 @@
-// The current drive and directory, remembered before the shell and
-// selected again afterwards.
+// The current drive and directory, remembered before the shell and put
+// back afterwards exactly: the same directory, not one found again by its
+// name (which may have been renamed meanwhile, or may match another
+// directory in another case).
 #pragma once
 
-#include <string>
+#include <optional>
 
-namespace platform {
-class DosView;
-}
+#include "platform/dos_view.h"
 
 namespace shell {
 
-// "X:\DIR\SUB" of the current drive; "X:\" when the directory cannot be read.
-std::string RememberDirectory(platform::DosView* view);
+struct RememberedDirectory {
+  std::optional<platform::DosView::Place> place;  // none without a DOS view
+  int workingDirectory = -1;                      // the host's, held open
+};
 
-// Selects the drive the path begins with, then changes to the path.
-void ReturnToDirectory(platform::DosView* view, const std::string& remembered);
+RememberedDirectory RememberDirectory(const platform::DosView* view);
+
+// Puts the DOS view and the host working directory back; closes what
+// RememberDirectory held.
+void ReturnToDirectory(platform::DosView* view, RememberedDirectory& remembered);
 
 }  // namespace shell

@@ -51,6 +51,12 @@ int KindOfFoundFile(const std::string& path, const std::string& ext) {
   return KindOfExtension(ext);
 }
 
+// A command processor must be a program the host can start itself: a batch
+// file found in its place would need a command processor to run it.
+bool IsRunnableProcessor(ExecState& state, std::string& path) {
+  return FindProgram(state, path) == KindProgram && IsExecutableFile(path);
+}
+
 }  // namespace
 
 void SplitComspec(const std::string& comspec, std::string& path, std::string& options) {
@@ -213,7 +219,7 @@ void FindCommandProcessor(ExecState& state) {
   if (const std::optional<std::string> comspec = Lookup(state, "COMSPEC")) {
     std::string path;
     SplitComspec(*comspec, path, state.commandProcessorOptions);
-    if (FindProgram(state, path) > 0) {
+    if (IsRunnableProcessor(state, path)) {
       state.commandProcessorPath = path;
       return;
     }
@@ -230,7 +236,7 @@ void FindCommandProcessor(ExecState& state) {
   }
   for (std::string path : fallbacks) {
     if (path.empty()) continue;
-    if (FindProgram(state, path) > 0) {
+    if (IsRunnableProcessor(state, path)) {
       state.commandProcessorPath = path;
       return;
     }

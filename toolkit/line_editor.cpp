@@ -61,6 +61,7 @@ class LineEditor {
       s.Present();
       tk_.Terminate(2, TooLongMessage, stdout);
     }
+    slot_.assign(buffer_, static_cast<std::size_t>(maxLen_) + 1);
     std::memset(buffer_ + length, 0, static_cast<std::size_t>(maxLen_) + 1 - length);
     if (!wasEmpty_) start_.assign(buffer_, length);
     pos_ = static_cast<int>(length);
@@ -68,20 +69,28 @@ class LineEditor {
 
     for (;;) {
       s.SetCursorXY(x_ + pos_, y_);
-      const std::uint8_t key = tk_.ReadKey();
-      if (key == 0) {
-        Extended(tk_.ReadKey());
+      const KeyPress key = ReadKeyPress(tk_);
+      if (key.extended) {
+        Extended(key.code);
         continue;
       }
-      if (Plain(key)) {
+      if (Plain(key.code)) {
         s.SetCursorKind(CursorHidden);
-        return key;
+        KeepSlotIfUnchanged();
+        return key.code;
       }
     }
   }
 
  private:
   int Length() const { return static_cast<int>(std::strlen(buffer_)); }
+
+  // A text that ends as it began leaves the whole slot as it was, bytes
+  // behind the NUL included: they may be another tool's, and clearing them
+  // would count as a change nobody made.
+  void KeepSlotIfUnchanged() {
+    if (std::strcmp(buffer_, slot_.c_str()) == 0) std::memcpy(buffer_, slot_.data(), slot_.size());
+  }
 
   void Redraw() {
     const int length = Length();
@@ -195,6 +204,7 @@ class LineEditor {
   bool overtype_ = false;
   int pos_ = 0;
   std::string start_;
+  std::string slot_;  // the slot's bytes as the edit found them
 };
 
 }  // namespace

@@ -39,24 +39,24 @@ class MenuRun {
     Screen& s = tk_.screen;
     const MenuHeader& t = table_;
     s.SaveBlock(t.x, t.y, t.width + 1, t.height + 1);
-    s.FillBlock(t.x, t.y, t.width, t.height, tk_.Attr(colours::WindowText), ' ');
+    s.FillBlock(t.x, t.y, t.width, t.height, tk_.Attr(WindowText), ' ');
     // A menu touching either edge of the screen has no shadow at all.
     if (t.x + t.width <= s.ScreenCols && t.y + t.height <= s.ScreenRows) {
       s.PaintBlock(t.x + 2, t.y + t.height, t.width - 1, 1, ShadowAttr);
       s.PaintBlock(t.x + t.width, t.y + 1, 1, t.height, ShadowAttr);
     }
-    DrawFrame(tk_, t, tk_.Attr(colours::WindowFrame));
+    DrawFrame(tk_, t, tk_.Attr(WindowFrame));
   }
 
   void Draw(int count) {
     Screen& s = tk_.screen;
     const MenuHeader& t = table_;
-    const std::uint8_t text = tk_.Attr(colours::WindowText);
+    const std::uint8_t text = tk_.Attr(WindowText);
     // Every entry is drawn through the handler of the table's first item.
-    const MenuHandler drawer = count > 0 ? t.items[0].handler : nullptr;
+    const MenuHandler* drawer = count > 0 && t.items[0].handler ? &t.items[0].handler : nullptr;
     for (int i = 0; i < count; ++i) {
       const MenuItem& item = t.items[i];
-      const int row = t.y + i + 2;
+      const int row = ItemRow(t, i);
       const int length = ItemTextLength(item);
       switch (item.kind) {
         case ItemLeft:
@@ -71,10 +71,10 @@ class MenuRun {
         case ItemEntry:
         case ItemExit:
           selectable_[i] = item.enabled != 0;
-          s.PutStringXY(t.x + 2, row, selectable_[i] ? text : tk_.Attr(colours::WindowDisabled),
+          s.PutStringXY(t.x + 2, row, selectable_[i] ? text : tk_.Attr(WindowDisabled),
                         ItemText(item));
           if (drawer != nullptr)
-            drawer(tk_, &table_, MenuDraw, static_cast<std::uint8_t>(i), labelWidth_);
+            (*drawer)(tk_, &table_, MenuDraw, static_cast<std::uint8_t>(i), labelWidth_);
           break;
         default:
           break;
@@ -100,7 +100,7 @@ class MenuRun {
   }
 
   void PaintBar(std::uint8_t attr) {
-    tk_.screen.PaintBlock(table_.x + 1, table_.y + current_ + 2, labelWidth_ + 2, 1, attr);
+    tk_.screen.PaintBlock(table_.x + 1, ItemRow(table_, current_), labelWidth_ + 2, 1, attr);
   }
   void ShowCurrentHelp() { ShowHelpLine(tk_, table_.items[current_].help); }
 
@@ -132,22 +132,23 @@ class MenuRun {
     current_ = First();
     ShowCurrentHelp();
     for (;;) {
-      PaintBar(tk_.Attr(colours::WindowSelected));
-      const std::uint8_t key = tk_.ReadKey();
-      if (key == KeyEsc) return KeyEsc;
-      if (key == KeyEnter) {
+      PaintBar(tk_.Attr(WindowSelected));
+      const KeyPress key = ReadKeyPress(tk_);
+      if (key.extended) {
+        const int target = MoveFor(key.code);
+        if (target < 0) continue;
+        PaintBar(tk_.Attr(WindowText));
+        current_ = target;
+        ShowCurrentHelp();
+      } else if (key.code == KeyEsc) {
+        return KeyEsc;
+      } else if (key.code == KeyEnter) {
         const MenuItem& item = table_.items[current_];
         if (item.kind == ItemExit) return KeyEnter;
         if (item.handler != nullptr) {
           item.handler(tk_, &table_, MenuSelect, static_cast<std::uint8_t>(current_), labelWidth_);
           ShowCurrentHelp();
         }
-      } else if (key == 0) {
-        const int target = MoveFor(tk_.ReadKey());
-        if (target < 0) continue;
-        PaintBar(tk_.Attr(colours::WindowText));
-        current_ = target;
-        ShowCurrentHelp();
       }
     }
   }

@@ -30,8 +30,8 @@ void DrawFrame(Toolkit& tk, const MenuHeader& window, std::uint8_t attr) {
   if (window.title == nullptr || window.title[0] == '\0') return;
   const int length = static_cast<int>(std::strlen(window.title));
   // The title ends right before the top right corner.
-  tk.screen.PutStringXY(window.x + window.width - 1 - length, window.y,
-                        tk.Attr(colours::WindowTitle), window.title);
+  tk.screen.PutStringXY(window.x + window.width - 1 - length, window.y, tk.Attr(WindowTitle),
+                        window.title);
 }
 
 void DrawFrameLines(Toolkit& tk, const MenuHeader& window, std::uint8_t attr) {
@@ -65,7 +65,7 @@ int FitWindow(Toolkit& tk, MenuHeader& table) {
 }
 
 void OpenWindow(Toolkit& tk, MenuHeader& window) {
-  OpenBox(tk, window, tk.Attr(colours::WindowText), tk.Attr(colours::WindowFrame));
+  OpenBox(tk, window, tk.Attr(WindowText), tk.Attr(WindowFrame));
 }
 
 void OpenBox(Toolkit& tk, MenuHeader& window, std::uint8_t textAttr, std::uint8_t frameAttr) {

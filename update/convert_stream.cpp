@@ -23,16 +23,18 @@ StreamResult ConvertStream(int in, int out, std::uint8_t areatagWidth) {
   std::vector<records::ScheduleRecord> newRecords(ChunkRecords);
   const std::size_t chunkBytes = ChunkRecords * sizeof(records::ScheduleRecordRev0);
   for (;;) {
-    ssize_t got = records::ReadFull(in, oldRecords.data(), chunkBytes);
-    if (got < 0) return {errno, false};
-    const std::size_t whole = static_cast<std::size_t>(got) / sizeof(records::ScheduleRecordRev0);
+    std::size_t got = 0;
+    if (int error = records::ReadFull(in, oldRecords.data(), chunkBytes, got))
+      return {error, false};
+    const std::size_t whole = got / sizeof(records::ScheduleRecordRev0);
     for (std::size_t i = 0; i < whole; ++i)
       newRecords[i] = ConvertRecord(oldRecords[i], areatagWidth);
-    if (whole > 0 &&
-        records::WriteAll(out, newRecords.data(), whole * sizeof(records::ScheduleRecord)) != 0) {
-      return {errno, true};
+    if (whole > 0) {
+      const int error =
+          records::WriteAll(out, newRecords.data(), whole * sizeof(records::ScheduleRecord));
+      if (error != 0) return {error, true};
     }
-    if (static_cast<std::size_t>(got) < chunkBytes) return {0, false};
+    if (got < chunkBytes) return {0, false};
   }
 }
 

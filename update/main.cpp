@@ -1,4 +1,5 @@
 // UPDATE: converts SCHEDULE.DAT of record revision 0 into revision 1.
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -43,5 +44,5 @@ int main(int argc, char** argv) {
 
   const update::Console console = {stdout, stderr, isatty(STDOUT_FILENO) == 1, ColourWanted(),
                                    LocaleIsUtf8()};
-  return update::RunUpdate(".", console);
+  return update::RunUpdate(AT_FDCWD, console);
 }

@@ -2,18 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
-#include "records/file_io.h"
-#include "records/schedule_record.h"
 #include "records/bare_name.h"
 #include "records/config_record.h"
+#include "records/file_io.h"
+#include "records/regular_file.h"
+#include "records/safe_replace.h"
+#include "records/schedule_record.h"
 #include "update/convert_stream.h"
 
 namespace update {
@@ -30,44 +29,9 @@ constexpr const char* Reset = "\x1b[0m";
 constexpr const char* Utf8Title = "UPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\n";
 constexpr const char* AsciiTitle = "UPDATE . update SCHEDULE.DAT from revision 0 ==> 1\n";
 
-// The file a chain of symbolic links finally names (SCHEDULE.DAT exists, it
-// is open); the path itself when it cannot be resolved.
-std::string FinalTarget(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
-class Descriptor {
- public:
-  Descriptor() = default;
-  ~Descriptor() { Close(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  void Reset(int fd) {
-    Close();
-    fd_ = fd;
-  }
-  int fd() const { return fd_; }
-  // 0, or the errno of the close.
-  int Close() {
-    if (fd_ < 0) return 0;
-    int result = close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_ = -1;
-};
-
 class UpdateRun {
  public:
-  UpdateRun(const std::string& dir, const Console& console)
-      : dir_(dir),
-        console_(console),
-        configPath_(records::PathIgnoringCase(dir, records::ConfigFileName)),
-        schedulePath_(records::PathIgnoringCase(dir, records::ScheduleFileName)),
-        newPath_(records::PathIgnoringCase(dir, records::ScheduleNewFileName)) {}
+  UpdateRun(int dirFd, const Console& console) : dirFd_(dirFd), console_(console) {}
 
   int Run() {
     Say(ClearScreen, console_.colour ? Yellow : Bright);
@@ -81,94 +45,86 @@ class UpdateRun {
 
  private:
   int Convert() {
-    config_.Reset(open(configPath_.c_str(), O_RDONLY | O_CLOEXEC));
-    if (config_.fd() < 0) return Fail(records::ConfigFileName, errno);
+    // Only regular files are read: a FIFO would block the open for ever.
+    config_.Reset(records::OpenRegularAt(
+        dirFd_, records::FindNameIgnoringCaseAt(dirFd_, records::ConfigFileName), O_RDONLY));
+    if (!config_.IsOpen()) return Fail(records::ConfigFileName, errno);
     // VARNCFG holds VARN.CFG exclusively while it runs; do not wait for it.
-    if (flock(config_.fd(), LOCK_SH | LOCK_NB) != 0) return Fail(records::ConfigFileName, errno);
+    if (flock(config_.get(), LOCK_SH | LOCK_NB) != 0) return Fail(records::ConfigFileName, errno);
 
-    schedule_.Reset(open(schedulePath_.c_str(), O_RDONLY | O_CLOEXEC));
-    if (schedule_.fd() < 0) return Fail(records::ScheduleFileName, errno);
-
-    // A file of that name is replaced; a fresh file so that a link or a
-    // foreign owner of the old one does not carry over.
-    if (unlink(newPath_.c_str()) != 0 && errno != ENOENT) {
+    const std::string scheduleName =
+        records::FindNameIgnoringCaseAt(dirFd_, records::ScheduleFileName);
+    schedule_.Reset(records::OpenRegularAt(dirFd_, scheduleName, O_RDONLY));
+    if (!schedule_.IsOpen()) return Fail(records::ScheduleFileName, errno);
+    // SCHEDULE.NEW is made beside the file the name finally stands for, so
+    // that one rename puts it in place; a symbolic link keeps pointing at
+    // its target, which is replaced, as VARNCFG does when it saves.
+    records::ReplaceTarget target;
+    if (int error = records::FindReplaceTarget(dirFd_, scheduleName, target)) {
+      return Fail(records::ScheduleFileName, error);
+    }
+    // A SCHEDULE.NEW left by an interrupted run is replaced.
+    const std::string newName =
+        records::FindNameIgnoringCaseAt(target.dir.get(), records::ScheduleNewFileName);
+    if (unlinkat(target.dir.get(), newName.c_str(), 0) != 0 && errno != ENOENT) {
       return Fail(records::ScheduleNewFileName, errno);
     }
-    newFile_.Reset(open(newPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (newFile_.fd() < 0) return Fail(records::ScheduleNewFileName, errno);
-    created_ = true;
 
     std::uint8_t first = 0;
-    ssize_t got = pread(schedule_.fd(), &first, 1, 0);
+    const ssize_t got = pread(schedule_.get(), &first, 1, 0);
     if (got < 0) return Fail(records::ScheduleFileName, errno);
     if (got == 1 && first == records::ScheduleRevision) {
       Print("SCHEDULE.DAT already updated!\n");
-      RemoveNewFile();
       return 1;
     }
 
     std::uint8_t config[records::ConfigSize] = {};
-    got = records::ReadFull(config_.fd(), config, sizeof config);
-    if (got < 0) return Fail(records::ConfigFileName, errno);
+    std::size_t configBytes = 0;
+    if (int error = records::ReadFull(config_.get(), config, sizeof config, configBytes)) {
+      return Fail(records::ConfigFileName, error);
+    }
     // A record too short to hold the width leaves every report auto-adjusting.
-    const std::uint8_t width = static_cast<std::size_t>(got) > records::ConfigAreatagWidthOffset
+    const std::uint8_t width = configBytes > records::ConfigAreatagWidthOffset
                                    ? config[records::ConfigAreatagWidthOffset]
                                    : records::AutoAreatagWidth;
 
-    if (records::WriteAll(newFile_.fd(), &records::ScheduleRevision, 1) != 0) {
-      return Fail(records::ScheduleNewFileName, errno);
-    }
-    StreamResult stream = ConvertStream(schedule_.fd(), newFile_.fd(), width);
-    if (stream.error != 0) {
-      return Fail(stream.inWriting ? records::ScheduleNewFileName : records::ScheduleFileName,
-                  stream.error);
-    }
-    if (int error = KeepMode()) return Fail(records::ScheduleNewFileName, error);
-    if (fsync(newFile_.fd()) != 0) return Fail(records::ScheduleNewFileName, errno);
-    if (int error = newFile_.Close()) return Fail(records::ScheduleNewFileName, error);
-    if (int error = schedule_.Close()) return Fail(records::ScheduleFileName, error);
-
-    // A file we may not write is not replaced, as a read-only file could
-    // not be deleted.
-    if (faccessat(AT_FDCWD, schedulePath_.c_str(), W_OK, AT_EACCESS) != 0) {
-      return Fail(records::ScheduleFileName, errno);
-    }
-    // One rename puts the new file in place: there is no moment without a
-    // SCHEDULE.DAT. A symbolic link keeps pointing at its target, which is
-    // replaced, as VARNCFG does when it saves the schedule.
-    if (rename(newPath_.c_str(), FinalTarget(schedulePath_).c_str()) != 0) {
-      return Fail(records::ScheduleFileName, errno);
-    }
-    created_ = false;
-    SyncDirectory();
+    bool failedWriting = true;
+    const records::ReplaceResult result =
+        records::SafeReplace(target.dir.get(), target.name, newName, [&](int out) {
+          if (int error = records::WriteAll(out, &records::ScheduleRevision, 1)) return error;
+          const StreamResult stream = ConvertStream(schedule_.get(), out, width);
+          failedWriting = stream.inWriting;
+          return stream.error;
+        });
+    if (result.error != 0) return Fail(NameFor(result.step, failedWriting), result.error);
     Print("Update succesfull\n\n");
     return 0;
   }
 
-  // The converted file gets the old one's permissions.
-  int KeepMode() {
-    struct stat old;
-    if (fstat(schedule_.fd(), &old) != 0) return errno;
-    return fchmod(newFile_.fd(), old.st_mode & 0777) == 0 ? 0 : errno;
-  }
-
-  void SyncDirectory() {
-    int fd = open(dir_.empty() ? "." : dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);  // the file is already in place; nothing would be undone by a failure here
-    close(fd);
-  }
-
-  void RemoveNewFile() {
-    newFile_.Close();
-    if (created_) unlink(newPath_.c_str());
-    created_ = false;
+  // The file a failure is reported on. An owner that cannot be kept is a
+  // refusal to replace SCHEDULE.DAT: another user's schedule would become
+  // ours, and a user who may only write it could no longer (an in-place
+  // rewrite of a large file is not safe either).
+  static const char* NameFor(records::ReplaceStep step, bool failedWriting) {
+    switch (step) {
+      case records::ReplaceStep::Temporary:
+      case records::ReplaceStep::Flush:
+        return records::ScheduleNewFileName;
+      case records::ReplaceStep::Write:
+        return failedWriting ? records::ScheduleNewFileName : records::ScheduleFileName;
+      case records::ReplaceStep::Done:
+      case records::ReplaceStep::Target:
+      case records::ReplaceStep::Owner:
+      case records::ReplaceStep::Rename:
+      case records::ReplaceStep::SyncDirectory:
+        break;
+    }
+    return records::ScheduleFileName;
   }
 
   int Fail(const char* name, int error) {
-    RemoveNewFile();
     std::fflush(console_.out);
-    std::fprintf(console_.err, "%s: %s\n", name, std::strerror(error));
+    std::fprintf(console_.err, "%s: %s\n", name, records::ErrorText(error).c_str());
     std::fflush(console_.err);
     return 1;
   }
@@ -181,21 +137,14 @@ class UpdateRun {
     if (second) std::fputs(second, console_.out);
   }
 
-  const std::string dir_;
+  const int dirFd_;
   const Console console_;
-  const std::string configPath_;
-  const std::string schedulePath_;
-  const std::string newPath_;
-  Descriptor config_;
-  Descriptor schedule_;
-  Descriptor newFile_;
-  bool created_ = false;
+  records::FileDescriptor config_;
+  records::FileDescriptor schedule_;
 };
 
 }  // namespace
 
-int RunUpdate(const std::string& dir, const Console& console) {
-  return UpdateRun(dir, console).Run();
-}
+int RunUpdate(int dirFd, const Console& console) { return UpdateRun(dirFd, console).Run(); }
 
 }  // namespace update

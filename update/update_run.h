@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 namespace update {
 
@@ -15,9 +14,10 @@ struct Console {
   bool utf8;      // the locale is UTF-8: the middle dot of the title shows
 };
 
-// Runs the conversion in `dir`; returns the exit status: 0 after a
-// conversion, 1 after any error and when the file is already revision 1.
-// On every failure SCHEDULE.DAT is left as it was and SCHEDULE.NEW removed.
-int RunUpdate(const std::string& dir, const Console& console);
+// Runs the conversion in the directory `dirFd` (AT_FDCWD: the current one);
+// returns the exit status: 0 after a conversion, 1 after any error and when
+// the file is already revision 1. On every failure before the new file is
+// in place SCHEDULE.DAT is left as it was and SCHEDULE.NEW removed.
+int RunUpdate(int dirFd, const Console& console);
 
 }  // namespace update

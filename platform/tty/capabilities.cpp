@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/scan_codes.h"
+
 namespace platform::tty {
 
 namespace {
@@ -26,12 +28,17 @@ bool ShapeCapableName(std::string_view term) {
   return false;
 }
 
+bool MultiplexerName(std::string_view term) {
+  return term.substr(0, 4) == "tmux" || term.substr(0, 6) == "screen";
+}
+
 void ReadKeys(TerminalCaps& caps) {
   static constexpr std::pair<const char*, std::uint8_t> Names[] = {
-      {"kcuu1", 0x48}, {"kcud1", 0x50}, {"kcub1", 0x4B}, {"kcuf1", 0x4D}, {"khome", 0x47},
-      {"kend", 0x4F},  {"kpp", 0x49},   {"knp", 0x51},   {"kich1", 0x52}, {"kdch1", 0x53},
-      {"kf1", 0x3B},   {"kf2", 0x3C},   {"kf3", 0x3D},   {"kf4", 0x3E},   {"kf5", 0x3F},
-      {"kf6", 0x40},   {"kf7", 0x41},   {"kf8", 0x42},   {"kf9", 0x43},   {"kf10", 0x44}};
+      {"kcuu1", ScanUp},   {"kcud1", ScanDown}, {"kcub1", ScanLeft}, {"kcuf1", ScanRight},
+      {"khome", ScanHome}, {"kend", ScanEnd},   {"kpp", ScanPgUp},   {"knp", ScanPgDn},
+      {"kich1", ScanIns},  {"kdch1", ScanDel},  {"kf1", ScanF1},     {"kf2", ScanF2},
+      {"kf3", ScanF3},     {"kf4", ScanF4},     {"kf5", ScanF5},     {"kf6", ScanF6},
+      {"kf7", ScanF7},     {"kf8", ScanF8},     {"kf9", ScanF9},     {"kf10", ScanF10}};
   for (const auto& [name, scan] : Names) {
     std::string s = Str(name);
     if (s.size() > 1 && s[0] == '\x1b') caps.keys.emplace_back(std::move(s), scan);
@@ -77,6 +84,7 @@ bool LoadTerminalCaps(const char* term, bool utf8, bool noColour, TerminalCaps& 
   caps.autoMargin = Flag("am");
   caps.lateWrap = Flag("xenl");
   caps.repeatChar = Str("rep") == "%p1%c\x1b[%p2%{1}%-%db";
+  caps.reportsPosition = Str("u7") == "\x1b[6n";
   const char* name = term ? term : termname();
   caps.cursorShapes = !Str("Ss").empty() || ShapeCapableName(name ? name : "");
   caps.enterAltScreen = Str("smcup");
@@ -92,6 +100,7 @@ bool LoadTerminalCaps(const char* term, bool utf8, bool noColour, TerminalCaps& 
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
       if (static_cast<unsigned char>(acsc[i]) < 128)
         caps.acs[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
+  caps.multiplexerAcs = utf8 && !caps.enterAcs.empty() && MultiplexerName(name ? name : "");
   ReadKeys(caps);
   TERMINAL* loaded = cur_term;
   if (previous != nullptr) set_curterm(previous);

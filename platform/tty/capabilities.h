@@ -12,15 +12,19 @@
 namespace platform::tty {
 
 struct TerminalCaps {
-  int colours = 0;          // 0 (render monochrome), 8, 16, 256, ...
-  bool utf8 = true;         // the locale is UTF-8: code page 437 goes out as Unicode
-  bool autoMargin = true;   // am: writing the last column wraps
-  bool lateWrap = true;     // xenl: the wrap waits for the next character
-  bool repeatChar = false;  // rep in its ECMA-48 form (CSI n b)
-  // rep also repeats a UTF-8 character. tmux and screen repeat only
-  // one-byte characters, even where TERM says xterm; the program sets this
-  // where neither of them stands between it and the terminal.
+  int colours = 0;         // 0 (render monochrome), 8, 16, 256, ...
+  bool utf8 = true;        // the locale is UTF-8: code page 437 goes out as Unicode
+  bool autoMargin = true;  // am: writing the last column wraps
+  bool lateWrap = true;    // xenl: the wrap waits for the next character
+  // rep in its ECMA-48 form (CSI n b) repeats a one-byte character. Loaded
+  // from terminfo; the real terminal keeps it off until the terminal has
+  // shown that it repeats (see repeat_probe.h): screen ignores REP whatever
+  // TERM says.
+  bool repeatChar = false;
+  // REP also repeats a UTF-8 character (tmux repeats only one-byte ones).
+  // Never loaded from terminfo: only the terminal's answer sets it.
   bool repeatWide = false;
+  bool reportsPosition = false;               // u7: CSI 6 n answers CSI row ; col R
   bool cursorShapes = false;                  // DECSCUSR (CSI n SP q)
   std::string enterAltScreen, exitAltScreen;  // smcup, rmcup
   std::string hideCursor, showCursor;         // civis, cnorm
@@ -28,6 +32,12 @@ struct TerminalCaps {
   std::string enableAcs, enterAcs, exitAcs;   // enacs, smacs, rmacs
   // acsc: the terminal's character for each DEC line-drawing key, or 0.
   std::array<char, 128> acs{};
+  // In a UTF-8 locale under a tmux or screen TERM: the multiplexer itself
+  // draws the line-drawing set, as the same Unicode characters, so the
+  // shade and the single lines go out as one byte each instead of three.
+  // Never for other terminals in UTF-8: the Linux console and PuTTY ignore
+  // the line-drawing set there.
+  bool multiplexerAcs = false;
   // The terminal's own key strings (kcuu1, khome, kf1, ...) with scan codes.
   std::vector<std::pair<std::string, std::uint8_t>> keys;
 };

@@ -1,5 +1,7 @@
 #include "platform/tty/key_decoder.h"
 
+#include <cctype>
+
 #include "records/cp437.h"
 
 namespace platform::tty {
@@ -35,6 +37,17 @@ std::string PlainForm(std::string_view seq) {
 
 }  // namespace
 
+InputCodeset InputCodesetOf(std::string_view codeset) {
+  std::string name;
+  for (char c : codeset)
+    if (c != '-' && c != '_')
+      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  if (name == "UTF8") return InputCodeset::Utf8;
+  for (std::string_view seven : {"", "ANSIX3.41968", "ASCII", "USASCII", "ISO646US", "646"})
+    if (name == seven) return InputCodeset::SevenBit;
+  return InputCodeset::EightBit;
+}
+
 KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options)) {
   for (const auto& [bytes, scan] : options_.terminalKeys)
     if (bytes.size() > 1 && bytes[0] == Esc) table_.push_back({bytes, scan});
@@ -48,6 +61,12 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
   lastFeedMs_ = nowMs;
   if (input_.empty()) inputSince_ = nowMs;
   input_.append(bytes);
+}
+
+void KeyDecoder::Clear() {
+  input_.clear();
+  keys_.clear();
+  discarding_ = false;
 }
 
 int KeyDecoder::Poll(std::int64_t nowMs) {
@@ -94,6 +113,7 @@ std::size_t KeyDecoder::SequenceLength() const {
 }
 
 void KeyDecoder::EmitSequence(std::string_view seq) {
+  if (SwallowPositionReport(seq)) return;
   const std::string plain = PlainForm(seq);
   for (const KeySequence& k : table_) {
     if (k.bytes == seq || k.bytes == plain) {
@@ -102,6 +122,34 @@ void KeyDecoder::EmitSequence(std::string_view seq) {
     }
   }
   // Anything else (mouse reports, focus events, answers) is dropped whole.
+}
+
+bool KeyDecoder::SwallowPositionReport(std::string_view seq) {
+  if (seq.size() < 6 || seq[1] != '[' || seq.back() != 'R') return false;
+  int numbers[2] = {0, 0};
+  int which = 0;
+  for (const char c : seq.substr(2, seq.size() - 3)) {
+    if (c == ';' && which == 0) {
+      which = 1;
+    } else if (c >= '0' && c <= '9' && numbers[which] < 10000) {
+      numbers[which] = numbers[which] * 10 + (c - '0');
+    } else {
+      return false;
+    }
+  }
+  if (which != 1 || numbers[0] < 2 || numbers[1] < 1) return false;
+  reports_.push_back({numbers[0], numbers[1]});
+  return true;
+}
+
+bool KeyDecoder::TakePositionReport(std::int64_t nowMs, PositionReport& report) {
+  const bool expired = nowMs - inputSince_ >= options_.escapeDelayMs;
+  while (!input_.empty() && DecodeOne(expired)) {
+  }
+  if (reports_.empty()) return false;
+  report = reports_.front();
+  reports_.pop_front();
+  return true;
 }
 
 bool KeyDecoder::DecodeUtf8(bool expired) {
@@ -157,16 +205,11 @@ bool KeyDecoder::DecodeOne(bool expired) {
     }
     const char next = input_[1];
     if (next == Esc) {
-      // A second ESC that starts a sequence: Esc pressed and a cursor key
-      // right after it (typed fast, or joined on the way over ssh). rxvt
-      // sends its Alt+cursor keys so too, but nothing here uses Alt with
-      // them, while a lost Esc would leave a window open: Esc, then the key.
-      if (input_.size() > 2 && (input_[2] == '[' || input_[2] == 'O')) {
-        Drop(1);
-        keys_.push_back(0x1B);
-        return true;
-      }
-      Drop(2);
+      // Esc pressed twice, or Esc and a key sequence right behind it (typed
+      // fast, or joined on the way over ssh): the first is an Esc of its
+      // own. Nothing here uses Alt-Esc, and a lost Esc would leave a window
+      // open. rxvt's Alt+cursor keys thus come as Esc and the key.
+      Drop(1);
       keys_.push_back(0x1B);
       return true;
     }
@@ -204,12 +247,15 @@ bool KeyDecoder::DecodeOne(bool expired) {
     return true;
   }
   if (b >= 0x80) {
-    if (options_.utf8) return DecodeUtf8(expired);
+    if (options_.codeset == InputCodeset::Utf8) return DecodeUtf8(expired);
     Drop(1);
-    if (const std::uint8_t alt = AltScanCode(b & 0x7F)) {
-      EmitExtended(alt);
+    if (options_.codeset == InputCodeset::SevenBit) {
+      // No character has the high bit here: it is the Meta key.
+      if (const std::uint8_t alt = AltScanCode(b & 0x7F)) EmitExtended(alt);
     } else if (const int code = records::Cp437FromUnicode(b); code >= 0x80) {
-      keys_.push_back(static_cast<std::uint8_t>(code));  // Latin-1 text
+      // A character of the 8-bit set, read as ISO 8859-1. Other 8-bit sets
+      // place their letters elsewhere, but no field takes any of them.
+      keys_.push_back(static_cast<std::uint8_t>(code));
     }
     return true;
   }

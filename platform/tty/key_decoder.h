@@ -19,11 +19,25 @@
 
 namespace platform::tty {
 
+// What a byte with the high bit set is: part of a UTF-8 character, a
+// character of an 8-bit set (ISO 8859-1 and its kin), or, where the locale's
+// character set has 7 bits only, the Meta key held with the low 7 bits.
+enum class InputCodeset : std::uint8_t { Utf8, EightBit, SevenBit };
+
+// The class of a character set by its name as nl_langinfo(CODESET) gives it
+// ("UTF-8", "ISO-8859-1", "ANSI_X3.4-1968", ...); no name counts as 7-bit.
+InputCodeset InputCodesetOf(std::string_view codeset);
+
 struct KeyDecoderOptions {
-  bool utf8 = true;        // the terminal sends UTF-8 (else 8-bit meta is Alt)
+  InputCodeset codeset = InputCodeset::Utf8;
   int escapeDelayMs = 20;  // how long a lone ESC waits for what may follow
   // Sequences of the terminal in use (from its terminfo), tried first.
   std::vector<std::pair<std::string, std::uint8_t>> terminalKeys;
+};
+
+// A cursor position report, counted from 1.
+struct PositionReport {
+  int row = 0, col = 0;
 };
 
 class KeyDecoder {
@@ -39,6 +53,15 @@ class KeyDecoder {
   int TimeoutMs(std::int64_t nowMs) const;
   // True while bytes of an unfinished sequence are held back.
   bool Pending() const { return !input_.empty(); }
+  // The oldest cursor position report (CSI row ; col R) that came in among
+  // the keys, decoding ahead of the keys as far as the input allows; false
+  // when there is none. A report never becomes keys. Row 1 is left to the
+  // keys: CSI 1 ; 2 R is also Shift-F3.
+  bool TakePositionReport(std::int64_t nowMs, PositionReport& report);
+  // Forgets every byte read and every key not yet taken: the terminal goes
+  // to another program, or comes back from one, and what was typed before
+  // must not act afterwards.
+  void Clear();
 
  private:
   // Decodes from the front of input_; returns false when it needs more bytes.
@@ -46,6 +69,8 @@ class KeyDecoder {
   // Length of a complete CSI or SS3 sequence at the front, 0 if unfinished.
   std::size_t SequenceLength() const;
   void EmitSequence(std::string_view seq);
+  // Queues `seq` as a position report if it is one.
+  bool SwallowPositionReport(std::string_view seq);
   bool DecodeUtf8(bool expired);
   void EmitExtended(std::uint8_t scan);
   void Drop(std::size_t n);
@@ -59,6 +84,7 @@ class KeyDecoder {
   std::int64_t lastFeedMs_ = 0;
   bool discarding_ = false;  // inside an over-long sequence whose start is gone
   std::deque<std::uint8_t> keys_;
+  std::deque<PositionReport> reports_;
 };
 
 }  // namespace platform::tty

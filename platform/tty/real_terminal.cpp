@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/locale.h"
 #include "platform/tty/signal_guard.h"
 
 namespace platform {
@@ -23,6 +25,10 @@ constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
 constexpr int MinCols = 80;
 constexpr int MinRows = 24;
+// How long the first screen waits for the REP probe's answer.
+constexpr int FirstScreenWaitMs = 25;
+// How often a program sent on in the background looks for the foreground.
+constexpr int BackgroundCheckMs = 100;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -35,25 +41,21 @@ Size QuerySize() {
   return {ws.ws_col, ws.ws_row};
 }
 
-// The character set of the locale the user chose, from the environment as
-// setlocale would pick it (LC_ALL, then LC_CTYPE, then LANG). Reading the
-// names instead of loading the locale keeps start-up short.
-bool LocaleIsUtf8() {
-  const char* chosen = nullptr;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      chosen = value;
-      break;
-    }
+// What a typed byte with the high bit set is. Only the locale's own
+// character set can tell an 8-bit set (where it is a letter) from a 7-bit
+// one (where it is the Meta key): loaded on its own, so the program's locale
+// stays "C". A locale that is not installed still names the set it wants.
+tty::InputCodeset InputCodesetOfLocale(bool utf8) {
+  if (utf8) return tty::InputCodeset::Utf8;
+  if (locale_t chosen = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+    const tty::InputCodeset codeset = tty::InputCodesetOf(nl_langinfo_l(CODESET, chosen));
+    freelocale(chosen);
+    return codeset;
   }
-  if (chosen == nullptr) return false;
-  std::string codeset = chosen;
-  const std::size_t dot = codeset.find('.');
-  if (dot == std::string::npos) return false;
-  codeset = codeset.substr(dot + 1, codeset.find('@', dot) - dot - 1);
-  for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return codeset == "utf-8" || codeset == "utf8";
+  const char* name = ChosenLocale();
+  const char* dot = name != nullptr ? std::strchr(name, '.') : nullptr;
+  if (dot == nullptr) return tty::InputCodeset::SevenBit;
+  return tty::InputCodesetOf(std::string(dot + 1, std::strcspn(dot + 1, "@")));
 }
 
 int EscapeDelayMs() {
@@ -84,23 +86,31 @@ bool NoColourWanted() {
   return v != nullptr && *v != '\0';
 }
 
-// tmux and screen announce themselves in the environment (and usually in
-// TERM); behind them a repeated UTF-8 character is not repeated.
-bool BehindMultiplexer() {
-  for (const char* name : {"TMUX", "STY"}) {
-    const char* v = std::getenv(name);
-    if (v != nullptr && *v != '\0') return true;
-  }
-  const char* term = std::getenv("TERM");
-  const std::string type = term ? term : "";
-  return type.rfind("screen", 0) == 0 || type.rfind("tmux", 0) == 0;
+// Modes another program may have switched on and left behind (the Alt-Z
+// shell's programs, or whatever ran while this one was stopped): mouse
+// reports, bracketed paste and focus events would arrive as sequences no
+// key sends, application cursor keys and keypad are not what is expected,
+// and a shifted or redesignated character set garbles every screen. Off,
+// each time the terminal is taken and given back.
+std::string ForeignModesOff() {
+  return "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"  // mouse reports
+         "\x1b[?2004l\x1b[?1004l"                        // bracketed paste, focus events
+         "\x1b[?1l\x1b>"                                 // normal cursor keys and keypad
+         "\x0f\x1b(B";                                   // G0, and G0 is ASCII
 }
+
+bool InForeground() { return tcgetpgrp(InputFd) == getpgrp(); }
 
 }  // namespace
 
 std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   if (!isatty(InputFd) || !isatty(OutputFd)) {
     error = "standard input and output must be a terminal.";
+    return nullptr;
+  }
+  const char* termName = std::getenv("TERM");
+  if (termName == nullptr || *termName == '\0') {
+    error = "TERM is not set.";
     return nullptr;
   }
   const Size size = QuerySize();
@@ -122,14 +132,18 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
         std::string("Cannot use the terminal type \"") + (term ? term : "") + "\": " + why + ".";
     return nullptr;
   }
-  caps.repeatWide = caps.repeatChar && !BehindMultiplexer();
+  // REP only as far as the terminal shows it repeats: TERM alone cannot
+  // tell xterm from tmux or screen passing for it.
+  const bool probe = tty::RepeatProbe::Possible(caps);
+  caps.repeatChar = caps.repeatWide = false;
   tty::KeyDecoderOptions keys;
-  keys.utf8 = caps.utf8;
+  keys.codeset = InputCodesetOfLocale(caps.utf8);
   keys.escapeDelayMs = EscapeDelayMs();
   keys.terminalKeys = caps.keys;
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
-  term->TakeTerminal();
+  term->probeWanted_ = probe;
+  term->TakeTerminal(true);
   return term;
 }
 
@@ -143,17 +157,24 @@ RealTerminal::RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, 
 
 RealTerminal::~RealTerminal() { Shutdown(); }
 
-void RealTerminal::TakeTerminal() {
+void RealTerminal::TakeTerminal(bool dropTypedKeys) {
   tty::signal_guard::InstallHandlers();
-  tty::signal_guard::Arm(OutputFd, found_, writer_.LeaveSequence());
+  tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
   const termios raw = RawModes(found_);
-  tcsetattr(InputFd, TCSAFLUSH, &raw);
+  tcsetattr(InputFd, dropTypedKeys ? TCSAFLUSH : TCSADRAIN, &raw);
+  if (dropTypedKeys) decoder_.Clear();
   tty::signal_guard::TakeResized();
+  // Taking the terminal covers whatever a continue asked for.
+  tty::signal_guard::TakeContinued();
+  tty::signal_guard::TakeHandedBack();
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
-  Send(writer_.EnterSequence());
+  Send(ForeignModesOff() + writer_.EnterSequence());
   writer_.Invalidate();
   owned_ = true;
+  // Asked once a run; the first screens go out without REP meanwhile.
+  if (probeWanted_ && !probe_.Asked()) Send(probe_.Question(writer_.caps().utf8, NowMs()));
+  inBackground_ = false;
 }
 
 void RealTerminal::GiveBack() {
@@ -162,11 +183,18 @@ void RealTerminal::GiveBack() {
   {
     tty::signal_guard::BlockedSignals blocked;
     tcflush(InputFd, TCIFLUSH);
-    Send(writer_.LeaveSequence());
+    decoder_.Clear();
+    Send(LeaveSequence());
     tcsetattr(InputFd, TCSADRAIN, &found_);
     tty::signal_guard::Disarm();
   }
   tty::signal_guard::RestoreHandlers();
+}
+
+// The character set is reset after the normal screen is back: leaving the
+// alternate screen restores the one saved on entering it.
+std::string RealTerminal::LeaveSequence() const {
+  return writer_.LeaveSequence() + ForeignModesOff();
 }
 
 void RealTerminal::Send(const std::string& bytes) {
@@ -190,31 +218,72 @@ void RealTerminal::Send(const std::string& bytes) {
 }
 
 bool RealTerminal::CheckScreen() {
-  if (tty::signal_guard::TakeContinued()) {
-    // Back from a stop: the shell may have changed the modes meanwhile; they
-    // are the ones to give back at the end.
-    termios now{};
-    if (tcgetattr(InputFd, &now) == 0) found_ = now;
-    TakeTerminal();
-    return true;
-  }
+  const bool continued = tty::signal_guard::TakeContinued();
+  if ((continued || inBackground_) && TakeBackAfterStop()) return true;
   if (!tty::signal_guard::TakeResized()) return false;
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
   writer_.Invalidate();
+  // In the background the screen is not ours to draw; the continue that
+  // brings the program to the foreground repaints it.
+  return InForeground();
+}
+
+// Continued, after a stop of any kind: the shell has had the terminal and
+// left it in its own modes and on its own screen. Only the foreground takes
+// it back (raw modes, alternate screen, cursor, every cell). A program sent
+// on in the background (bg) keeps off the terminal until it is in the
+// foreground again; the shell's fg sends no continue to a running job.
+bool RealTerminal::TakeBackAfterStop() {
+  if (!owned_ || shut_ || lost_) return false;
+  inBackground_ = !InForeground();
+  if (inBackground_) return false;
+  if (tty::signal_guard::TakeHandedBack()) {
+    // Given back for the stop: the modes the shell may have changed since
+    // are the ones to give back at the end.
+    termios now{};
+    if (tcgetattr(InputFd, &now) == 0) found_ = now;
+  }
+  // Keys typed before the stop, and after the shell's fg, are this
+  // program's: they stay.
+  TakeTerminal(false);
   return true;
 }
 
 void RealTerminal::Present(const Frame& frame) {
   if (!owned_) return;
   CheckScreen();
+  // A terminal nearby answers within a millisecond: the first screen waits
+  // that long for it, so that it can go out with REP; one farther away
+  // (ssh) gets it without REP, and REP from the answer on.
+  TakePositionReports(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
   lastFrame_.cells = lastCells_.data();
+  if (inBackground_) return;  // drawn whole once back in the foreground
   out_.clear();
   writer_.Render(lastFrame_, visible_, out_);
   if (!out_.empty()) Send(out_);
+}
+
+void RealTerminal::TakePositionReports(int waitMs) {
+  const std::int64_t until = NowMs() + waitMs;
+  for (bool first = true;; first = false) {
+    tty::PositionReport report;
+    while (decoder_.TakePositionReport(NowMs(), report))
+      if (probe_.Answer(report.row, report.col, NowMs()))
+        writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    if (waitMs < 0 || !probe_.Waiting(NowMs())) return;
+    const std::int64_t left = until - NowMs();
+    if (!first && left <= 0) return;
+    pollfd p{InputFd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left, 0))) <= 0) return;
+    char buffer[256];
+    const ssize_t n = read(InputFd, buffer, sizeof buffer);
+    if (n <= 0) return;  // ReadByte sees the end of input
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+  }
 }
 
 void RealTerminal::Repaint() {
@@ -230,6 +299,12 @@ int RealTerminal::ReadByte() {
     if (const int key = decoder_.Poll(NowMs()); key >= 0) return key;
     if (lost_ || !owned_) return NoMoreInput;
     if (CheckScreen()) Repaint();
+    if (inBackground_) {
+      // Reading now would stop the program again (SIGTTIN); look for the
+      // foreground now and then instead.
+      poll(nullptr, 0, BackgroundCheckMs);
+      continue;
+    }
     pollfd p{InputFd, POLLIN, 0};
     const int ready = poll(&p, 1, decoder_.TimeoutMs(NowMs()));
     if (ready < 0) {
@@ -241,6 +316,7 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+      TakePositionReports(-1);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }
@@ -266,14 +342,39 @@ bool RealTerminal::Resume() {
     tcsetpgrp(InputFd, us);
     sigaction(SIGTTOU, &old, nullptr);
   }
-  TakeTerminal();
+  TakeTerminal(true);
   return true;
 }
 
 void RealTerminal::Shutdown() {
   if (shut_) return;
   shut_ = true;
+  if (owned_) BlankUserRows();
   GiveBack();
+}
+
+// What stays on a terminal without an alternate screen (or with it turned
+// off, as GNU screen allows) is the last frame. Its blank rows at the bottom
+// in 07h are the user's own screen, which the program never saw: on the PC
+// 07h was the console's colour, so here they are the terminal's own colours,
+// not grey on black (a black block on a light background).
+void RealTerminal::BlankUserRows() {
+  if (lastFrame_.cells == nullptr) return;
+  const int rows = std::min(lastFrame_.rows, visible_.rows);
+  const int cols = std::min(lastFrame_.cols, visible_.cols);
+  auto blank = [&](int row) {
+    const Cell* cells = lastFrame_.cells + static_cast<std::size_t>(row) * lastFrame_.cols;
+    return std::all_of(cells, cells + cols,
+                       [](Cell c) { return (c.ch == ' ' || c.ch == 0) && c.attr == 0x07; });
+  };
+  int first = rows;
+  while (first > 0 && blank(first - 1)) --first;
+  if (first == rows || cols <= 0) return;
+  std::string out = "\x1b[0m\x1b[" + std::to_string(first + 1) + ";1H\x1b[J";
+  const int row = std::clamp(lastFrame_.cursorRow, 1, std::max(1, rows));
+  const int col = std::clamp(lastFrame_.cursorCol, 1, std::max(1, cols));
+  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  Send(out);
 }
 
 }  // namespace platform

@@ -10,9 +10,10 @@
 // Otherwise it owns the terminal from then on: raw keyboard (no signal keys,
 // no flow control), alternate screen, cursor hidden. Shutdown (or the
 // destructor, exit(), or an ending signal) gives it back as it was found;
-// so does a stop by SIGTSTP from outside, until the process is continued.
+// so does a stop by SIGTSTP from outside. Continued after any stop, while in
+// the foreground, it takes the terminal again and draws every cell.
 //
-// Environment: TERM picks the terminfo entry; NO_COLOR (non-empty) renders
+// Environment: TERM picks the terminfo entry (unset: refused); NO_COLOR (non-empty) renders
 // monochrome; ESCDELAY (milliseconds, default 20) is how long a lone Esc
 // waits for the rest of a key sequence.
 #pragma once
@@ -26,6 +27,7 @@
 
 #include "platform/terminal.h"
 #include "platform/tty/key_decoder.h"
+#include "platform/tty/repeat_probe.h"
 #include "platform/tty/screen_writer.h"
 
 namespace platform {
@@ -47,23 +49,36 @@ class RealTerminal final : public Terminal {
 
  private:
   RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, termios found, Size size);
-  void TakeTerminal();
+  // Raw modes, alternate screen, every cell to be drawn; `dropTypedKeys`:
+  // what was typed before (for another program) is dropped.
+  void TakeTerminal(bool dropTypedKeys);
   void GiveBack();
+  std::string LeaveSequence() const;
   void Send(const std::string& bytes);
   // Takes the terminal back after a stop, or notes a new size; true when
   // the whole screen must be drawn again.
   bool CheckScreen();
+  bool TakeBackAfterStop();
+  void BlankUserRows();
   // Draws the last frame again (after a resize while waiting for a key).
   void Repaint();
+  // Hands the position reports the decoder swallowed to the REP probe.
+  // While an answer is awaited and `waitMs` is 0 or more, it first takes in
+  // what the terminal has sent, waiting up to `waitMs` for the answer.
+  void TakePositionReports(int waitMs);
 
   tty::ScreenWriter writer_;
   tty::KeyDecoder decoder_;
+  tty::RepeatProbe probe_;
+  bool probeWanted_ = false;
   termios found_;
   Size startSize_;
   Size visible_;
   bool owned_ = false;  // raw mode and alternate screen in force
   bool shut_ = false;
   bool lost_ = false;  // the terminal hung up: no key can come again
+  // Continued in the background: the terminal is the shell's for now.
+  bool inBackground_ = false;
   std::string out_;
   // A copy of the last frame, so a resize can be repainted at once.
   std::vector<Cell> lastCells_;

@@ -13,6 +13,18 @@ int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// The line-drawing keys tmux and screen draw as exactly these characters in
+// a UTF-8 window: the medium shade and the single lines. Double lines have
+// no key and stay UTF-8.
+char MultiplexerAcsKey(char32_t unicode) {
+  static constexpr std::pair<char32_t, char> Keys[] = {
+      {0x2592, 'a'}, {0x2500, 'q'}, {0x2502, 'x'}, {0x250C, 'l'}, {0x2510, 'k'}, {0x2514, 'm'},
+      {0x2518, 'j'}, {0x251C, 't'}, {0x2524, 'u'}, {0x2534, 'v'}, {0x252C, 'w'}, {0x253C, 'n'}};
+  for (const auto& [u, key] : Keys)
+    if (u == unicode) return key;
+  return 0;
+}
+
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCaps caps) : caps_(std::move(caps)) {}
@@ -28,7 +40,7 @@ std::string ScreenWriter::EnterSequence() {
 
 std::string ScreenWriter::LeaveSequence() const {
   std::string out = "\x1b[0m";
-  if (!caps_.utf8) out += caps_.exitAcs;
+  if (UsesAcs()) out += caps_.exitAcs;
   // No terminal reliably reports its cursor shape, so the shape the user
   // configured (DECSCUSR 0) is put back; terminfo's Se names a fixed shape
   // (a steady block on xterm) and would replace a blinking or bar cursor.
@@ -46,6 +58,13 @@ ScreenWriter::Glyph ScreenWriter::GlyphOf(Cell cell, const TextStyle& style) con
   if (style.invisible) return g;
   const records::Cp437Glyph& entry = records::Cp437Table[cell.ch];
   if (caps_.utf8) {
+    const char key = caps_.multiplexerAcs ? MultiplexerAcsKey(entry.unicode) : 0;
+    const char mapped = key != 0 ? caps_.acs[static_cast<unsigned char>(key)] : 0;
+    if (mapped != 0) {
+      g.bytes[0] = mapped;
+      g.acs = true;
+      return g;
+    }
     g.length = records::AppendUtf8(entry.unicode, g.bytes);
     return g;
   }
@@ -90,14 +109,20 @@ void ScreenWriter::MoveTo(int row, int col, std::string& out) {
   col_ = col;
 }
 
-// A UTF-8 character is repeated only where the terminal is known to repeat
-// it (repeatWide); tmux, even when it passes for xterm, does not.
+// One-byte and UTF-8 characters are repeated each only where the terminal
+// has shown it repeats them: tmux, even when it passes for xterm, repeats
+// only the first.
 bool ScreenWriter::Repeats(const Glyph& glyph) const {
-  return caps_.repeatChar && (glyph.length == 1 || caps_.repeatWide);
+  return glyph.length == 1 ? caps_.repeatChar : caps_.repeatWide;
+}
+
+void ScreenWriter::SetRepeats(bool oneByte, bool wide) {
+  caps_.repeatChar = oneByte;
+  caps_.repeatWide = wide;
 }
 
 void ScreenWriter::PutRun(const Glyph& glyph, const TextStyle& style, int count, std::string& out) {
-  if (!caps_.utf8 && glyph.acs != acsOn_) {
+  if (glyph.acs != acsOn_) {
     out += glyph.acs ? caps_.enterAcs : caps_.exitAcs;
     acsOn_ = glyph.acs;
   }
@@ -202,7 +227,7 @@ void ScreenWriter::Render(const Frame& frame, Size visible, std::string& out) {
   height_ = std::max(0, visible.rows);
   if (full_) {
     out += "\x1b[0m";
-    if (!caps_.utf8 && acsOn_) out += caps_.exitAcs;
+    if (acsOn_) out += caps_.exitAcs;
     out += "\x1b[H\x1b[2J";
     row_ = col_ = 0;
     pen_ = TextStyle{};

@@ -4,7 +4,7 @@
 // writer keeps the frame it last rendered and sends only what changed: the
 // cursor moves only where the next changed cell is not the next one along,
 // the rendition only where it changes, runs of one single-byte character go
-// out as REP where the terminal has it. An unchanged frame gives no bytes at all.
+// out as REP where the terminal repeats them. An unchanged frame gives no bytes at all.
 #pragma once
 
 #include <string>
@@ -32,6 +32,10 @@ class ScreenWriter {
   std::string EnterSequence();
   std::string LeaveSequence() const;
 
+  // Whether runs of one character go out as REP, for one-byte characters
+  // and for UTF-8 ones: only as far as the terminal has shown it repeats.
+  void SetRepeats(bool oneByte, bool wide);
+
   const TerminalCaps& caps() const { return caps_; }
 
  private:
@@ -42,6 +46,7 @@ class ScreenWriter {
   };
   Glyph GlyphOf(Cell cell, const TextStyle& style) const;
   bool Repeats(const Glyph& glyph) const;
+  bool UsesAcs() const { return !caps_.utf8 || caps_.multiplexerAcs; }
   void MoveTo(int row, int col, std::string& out);
   void PutRun(const Glyph& glyph, const TextStyle& style, int count, std::string& out);
   void RenderRow(const Frame& frame, int row, int width, std::string& out);

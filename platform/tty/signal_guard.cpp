@@ -27,13 +27,17 @@ struct Emergency {
 };
 Emergency emergency;
 
+void (*volatile endingAction)() = nullptr;
+
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t handedBack = 0;
 bool installed = false;
 bool exitHookRegistered = false;
-struct sigaction previous[SignalCount + 2];  // then SIGWINCH and SIGTSTP
+struct sigaction previous[SignalCount + 3];  // then SIGWINCH, SIGTSTP and SIGCONT
 constexpr int WinchSlot = SignalCount;
 constexpr int StopSlot = SignalCount + 1;
+constexpr int ContinueSlot = SignalCount + 2;
 
 void RestoreTerminal() {
   if (!emergency.armed) return;
@@ -50,6 +54,7 @@ void RestoreTerminal() {
 
 void OnEndingSignal(int sig) {
   const int saved = errno;
+  if (void (*action)() = endingAction) action();
   RestoreTerminal();
   // SA_RESETHAND gave the signal its default action back; raised again it
   // is delivered as soon as this handler returns, and ends the process.
@@ -59,10 +64,16 @@ void OnEndingSignal(int sig) {
 
 void OnResize(int) { resized = 1; }
 
+// The stop may have come from anywhere (kill -STOP cannot be caught) and
+// the shell has had the terminal meanwhile: the program's loop takes it
+// back, when it is in the foreground.
+void OnContinue(int) { continued = 1; }
+
 void OnStopSignal(int sig) {
   const int saved = errno;
   const sig_atomic_t wasArmed = emergency.armed;
   RestoreTerminal();
+  if (wasArmed) handedBack = 1;
   // Stop for real: the default action, delivered once the signal is unblocked.
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
@@ -101,6 +112,8 @@ void Arm(int fd, const termios& modes, std::string_view restoreBytes) {
 
 void Disarm() { emergency.armed = 0; }
 
+void SetEndingAction(void (*action)()) { endingAction = action; }
+
 void InstallHandlers() {
   if (installed) return;
   struct sigaction action {};
@@ -114,6 +127,9 @@ void InstallHandlers() {
   winch.sa_handler = OnResize;
   winch.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &winch, &previous[WinchSlot]);
+  struct sigaction cont = winch;
+  cont.sa_handler = OnContinue;
+  sigaction(SIGCONT, &cont, &previous[ContinueSlot]);
   // A stop from outside (kill -TSTP) gives the terminal back while stopped;
   // where stopping was switched off it stays off.
   sigaction(SIGTSTP, nullptr, &previous[StopSlot]);
@@ -132,6 +148,7 @@ void RestoreHandlers() {
   for (int i = 0; i < SignalCount; ++i) sigaction(EndingSignals[i], &previous[i], nullptr);
   sigaction(SIGWINCH, &previous[WinchSlot], nullptr);
   sigaction(SIGTSTP, &previous[StopSlot], nullptr);
+  sigaction(SIGCONT, &previous[ContinueSlot], nullptr);
   installed = false;
 }
 
@@ -144,6 +161,12 @@ bool TakeResized() {
 bool TakeContinued() {
   if (!continued) return false;
   continued = 0;
+  return true;
+}
+
+bool TakeHandedBack() {
+  if (!handedBack) return false;
+  handedBack = 0;
   return true;
 }
 

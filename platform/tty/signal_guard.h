@@ -3,8 +3,8 @@
 // modes, both async-signal-safe) and end by the same signal as before.
 //
 // Signal dispositions belong to the process, so this is process state: one
-// terminal at a time arms it. SIGWINCH only raises a flag; SIGTSTP gives the
-// terminal back, stops, and raises a flag once continued.
+// terminal at a time arms it. SIGWINCH and SIGCONT only raise a flag;
+// SIGTSTP gives the terminal back, stops, and raises a flag once continued.
 #pragma once
 
 #include <signal.h>
@@ -19,6 +19,10 @@ namespace platform::tty::signal_guard {
 void Arm(int fd, const termios& modes, std::string_view restoreBytes);
 void Disarm();
 
+// One more async-signal-safe step for an ending signal, run before the
+// terminal is put back (the program's own files: an unsaved new VARN.CFG).
+void SetEndingAction(void (*action)());
+
 // Installs the handlers, keeping the dispositions found; RestoreHandlers
 // puts those back exactly (for a child program, or for good).
 void InstallHandlers();
@@ -27,9 +31,12 @@ void RestoreHandlers();
 // True once after each SIGWINCH.
 bool TakeResized();
 
-// True once after the process was stopped by SIGTSTP and continued. The
-// terminal was given back for the stop and is still in its own modes.
+// True once after each SIGCONT, whatever stopped the process (SIGTSTP,
+// SIGSTOP, SIGTTIN, ...) or none: the terminal may be in any modes now.
 bool TakeContinued();
+// True once after SIGTSTP gave the terminal back for a stop: the modes it
+// is in now are the user's, and the ones to give back at the end.
+bool TakeHandedBack();
 
 // Blocks the signals whose handlers write to the terminal, for as long as
 // the object lives, so that they never cut into a sequence being written.

@@ -11,6 +11,8 @@
 #include "platform/dos_view.h"
 #include "platform/signals.h"
 #include "platform/tty/real_terminal.h"
+#include "platform/tty/signal_guard.h"
+#include "records/new_file_guard.h"
 #include "setup/program_states.h"
 #include "shell/dos_shell.h"
 #include "toolkit/toolkit.h"
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
   const platform::InheritedSignals inheritedSignals = platform::InheritedSignals::Capture();
   // A write beyond the file size limit is reported like any failed write.
   std::signal(SIGXFSZ, SIG_IGN);
+
+  // A hang-up or SIGTERM before the first save takes a VARN.CFG this run
+  // created (still empty) away again; exit() does the same on its own.
+  platform::tty::signal_guard::SetEndingAction(records::RemoveUnsavedNewFile);
 
   std::string error;
   std::unique_ptr<platform::RealTerminal> terminal = platform::RealTerminal::Open(error);

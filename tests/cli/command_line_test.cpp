@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/patterned_config.h"
 #include "version/version.h"
@@ -39,8 +39,8 @@ std::string ReadFile(const std::string& path) {
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::string& dir, const std::string& outPath = "") {
   const ScratchDir outputs;
-  const std::string out = outPath.empty() ? outputs / "out" : outPath;
-  const std::string err = outputs / "err";
+  const std::string out = outPath.empty() ? (outputs / "out").string() : outPath;
+  const std::string err = (outputs / "err").string();
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();

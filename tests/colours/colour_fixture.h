@@ -27,12 +27,10 @@ class ColourTest : public ::testing::Test {
  protected:
   explicit ColourTest(bool monochrome = false) : terminal(80, 25, monochrome), tk(terminal) {
     tk.screen.InitScreen(tk.host);
-    if (monochrome) tk.palette = DefaultMonoPalette;
+    if (monochrome) tk.palette = toolkit::DefaultMonoPalette;
     std::memset(&config, 0, sizeof config);
     config.recordVersion = records::ConfigVersion;
-    std::memcpy(config.palette, DefaultColorPalette.data(), ColorRoleCount);
-    state.config = &config;
-    tk.Provide(state);
+    std::memcpy(config.palette, toolkit::DefaultColorPalette.data(), toolkit::ColorRoleCount);
   }
 
   // Keys to start with.
@@ -44,13 +42,12 @@ class ColourTest : public ::testing::Test {
 
   std::uint8_t AttrAt(int x, int y) const { return terminal.At(x, y).attr; }
   std::uint8_t CharAt(int x, int y) const { return terminal.At(x, y).ch; }
-  std::uint8_t Role(ColorRole role) const { return tk.palette[role]; }
+  std::uint8_t Role(toolkit::ColorRole role) const { return tk.palette[role]; }
 
   platform::VirtualTerminal terminal;
   testing_support::StagedKeys staged{terminal};
   toolkit::Toolkit tk;
-  records::ConfigRecord config;
-  ColourState state;
+  records::ConfigRecord config;  // the working record the screens edit
 
  private:
 };

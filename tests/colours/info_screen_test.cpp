@@ -98,7 +98,7 @@ TEST_F(InfoScreenTest, DrawsTheBannerAcrossTheInside) {
 }
 
 TEST_F(InfoScreenTest, TheBackgroundOfWindowTextBacksTheLines) {
-  tk.palette[WindowText] = 0x17;
+  tk.palette[toolkit::WindowText] = 0x17;
   InfoWindow window;
   Then(
       [&] {
@@ -128,7 +128,7 @@ TEST_F(MonoInfoScreenTest, HasNoBannerAndTheMiddleLineInLightGrey) {
       [&] {
         for (int row = InfoY + 4; row <= InfoY + 8; ++row) {
           EXPECT_EQ(CharAt(InfoX + 1, row), ' ');
-          EXPECT_EQ(AttrAt(InfoX + 1, row), Role(WindowText));
+          EXPECT_EQ(AttrAt(InfoX + 1, row), Role(toolkit::WindowText));
         }
         EXPECT_EQ(AttrAt(StartOf(InfoY + 6), InfoY + 6), 0x07);
         EXPECT_FALSE(Line(InfoY + 6).empty());

@@ -9,11 +9,13 @@ constexpr int CharX = 4, CharY = 5;     // the character picker's window
 
 class PickerTest : public ColourTest {
  protected:
-  int Run() { return ColorSetup(tk, nullptr, toolkit::MenuSelect, 3, 12); }
+  int Run() { return ColorSetup(tk, config, nullptr, toolkit::MenuSelect, 3, 12); }
   std::uint8_t MarkerAttr() const {
-    return static_cast<std::uint8_t>((Role(WindowText) & 0xF0) | 0x0E);
+    return static_cast<std::uint8_t>((Role(toolkit::WindowText) & 0xF0) | 0x0E);
   }
-  std::uint8_t Hidden() const { return static_cast<std::uint8_t>((Role(WindowText) >> 4) * 0x11); }
+  std::uint8_t Hidden() const {
+    return static_cast<std::uint8_t>((Role(toolkit::WindowText) >> 4) * 0x11);
+  }
   std::string BottomRow(int x, int length) const { return terminal.Text(x, 25, length); }
 };
 
@@ -57,15 +59,15 @@ TEST_F(PickerTest, ForegroundFourteenOnBlueStoresOneEhAndShowsThirty) {
   Then(
       [&] {
         // Back in the list: the sample is cleared into the help line's bar.
-        const std::uint8_t bar = static_cast<std::uint8_t>((Role(BottomText) >> 4) * 0x11);
+        const std::uint8_t bar = static_cast<std::uint8_t>((Role(toolkit::BottomText) >> 4) * 0x11);
         EXPECT_EQ(AttrAt(79, 25), bar);
         EXPECT_EQ(CharAt(70, 25), ' ');
         EXPECT_EQ(CharAt(ColorX + 4, ColorY + 2), ' ');  // the picker is closed
-        EXPECT_EQ(AttrAt(3, 4), Role(WindowFrame));
+        EXPECT_EQ(AttrAt(3, 4), Role(toolkit::WindowFrame));
       },
       Esc);
   Run();
-  EXPECT_EQ(config.palette[Background], 0x1E);
+  EXPECT_EQ(config.palette[toolkit::Background], 0x1E);
 }
 
 TEST_F(PickerTest, TheCursorWrapsAtBothEnds) {
@@ -108,7 +110,7 @@ TEST_F(PickerTest, TheCharacterPickerShowsAllCharactersAndItsSample) {
         EXPECT_EQ(CharAt(CharX + 4 + 2 * 1, CharY + 2 + 4), 'A');
         EXPECT_EQ(CharAt(CharX + 4 + 2 * 15, CharY + 2 + 15), 0xFF);
         EXPECT_EQ(CharAt(CharX + 4, CharY + 2), ' ');  // character 0: an empty cell
-        EXPECT_EQ(AttrAt(CharX + 4, CharY + 3), Role(WindowText));
+        EXPECT_EQ(AttrAt(CharX + 4, CharY + 3), Role(toolkit::WindowText));
         // B1h: column 1, row 11.
         EXPECT_EQ(CharAt(CharX + 4 + 2, CharY + 1), 0x19);
         EXPECT_EQ(CharAt(CharX + 2, CharY + 2 + 11), 0x1A);
@@ -120,7 +122,7 @@ TEST_F(PickerTest, TheCharacterPickerShowsAllCharactersAndItsSample) {
       Right);
   Then([&] { EXPECT_EQ(BottomRow(59, 22), std::string(22, '\xB2')); }, Enter + Esc);
   Run();
-  EXPECT_EQ(config.palette[BgCharacter], 0xB2);
+  EXPECT_EQ(config.palette[toolkit::BgCharacter], 0xB2);
 }
 
 TEST_F(PickerTest, CharacterZeroShowsNoSampleAndIsStored) {
@@ -128,13 +130,13 @@ TEST_F(PickerTest, CharacterZeroShowsNoSampleAndIsStored) {
   Keys(Enter + Times(11, Up) + Left);
   Then([&] { EXPECT_EQ(BottomRow(59, 22), std::string(22, ' ')); }, Enter + Esc);
   Run();
-  EXPECT_EQ(config.palette[BgCharacter], 0x00);
+  EXPECT_EQ(config.palette[toolkit::BgCharacter], 0x00);
 }
 
 TEST_F(PickerTest, EscInTheCharacterPickerKeepsTheCharacter) {
   Keys(Enter + Right + Down + Esc + Esc);
   Run();
-  EXPECT_EQ(config.palette[BgCharacter], 0xB1);
+  EXPECT_EQ(config.palette[toolkit::BgCharacter], 0xB1);
 }
 
 }  // namespace

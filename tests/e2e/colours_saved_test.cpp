@@ -5,12 +5,20 @@
 namespace e2e {
 namespace {
 
-// The first row of the work area (row 5), with its colour codes.
-std::string WorkAreaRow(const std::string& styled) {
-  std::size_t start = 0;
-  for (int row = 1; row < 5; ++row) start = styled.find('\n', start) + 1;
-  return styled.substr(start, styled.find('\n', start) - start);
+using testing_support::Cell;
+
+// Every cell of the screen, with its colours.
+std::vector<Cell> Look(VarncfgSession& session) {
+  session.Screen();
+  std::vector<Cell> cells;
+  for (int row = 0; row < 25; ++row)
+    for (int col = 0; col < 80; ++col) cells.push_back(session.Pty().At(row, col));
+  return cells;
 }
+
+// The first row of the work area (row 5 of 25).
+constexpr int WorkAreaRow = 4;
+constexpr int Blue = 4, Yellow = 11;  // as the terminal's palette numbers them
 
 TEST(ColoursE2eTest, AChangedColourIsSavedAndUsedAtTheNextStart) {
   VarncfgSession session("colours");
@@ -19,9 +27,9 @@ TEST(ColoursE2eTest, AChangedColourIsSavedAndUsedAtTheNextStart) {
   ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
   session.Keys("Down Down Down");
   ASSERT_TRUE(session.WaitFor("Color palette for VARNCFG to use."));
-  const std::string firstLook = session.StyledScreen();
-  const std::string firstWorkArea = WorkAreaRow(firstLook);
-  EXPECT_EQ(firstWorkArea.find("44m"), std::string::npos) << firstWorkArea;
+  const std::vector<Cell> firstLook = Look(session);
+  const Cell firstWorkArea = session.Pty().At(WorkAreaRow, 0);
+  EXPECT_NE(firstWorkArea.bg, Blue);
 
   session.Keys("Enter");  // Setup colors
   ASSERT_TRUE(session.WaitFor("Colors take effect upon next run.")) << session.Screen();
@@ -34,20 +42,23 @@ TEST(ColoursE2eTest, AChangedColourIsSavedAndUsedAtTheNextStart) {
   session.Keys("Escape");
   ASSERT_TRUE(session.WaitFor("Color palette for VARNCFG to use."));
   // This run keeps its colours.
-  EXPECT_EQ(session.StyledScreen(), firstLook);
+  EXPECT_TRUE(Look(session) == firstLook);
 
   session.Keys("Escape");
   ASSERT_TRUE(session.WaitFor("Save changes (Y/N)?")) << session.Screen();
   session.Keys("y");
   ASSERT_EQ(session.WaitForExit(), 0);
-  EXPECT_EQ(session.ReadConfig().palette[colours::Background], 0x1E);
+  EXPECT_EQ(session.ReadConfig().palette[toolkit::Background], 0x1E);
 
   session.Start();
   ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
   // The work area is now drawn yellow on blue.
-  const std::string workArea = WorkAreaRow(session.StyledScreen());
-  EXPECT_NE(workArea, firstWorkArea);
-  EXPECT_NE(workArea.find("44m"), std::string::npos) << workArea;
+  session.Screen();
+  for (int col : {0, 40, 79}) {
+    const Cell workArea = session.Pty().At(WorkAreaRow, col);
+    EXPECT_EQ(workArea.bg, Blue) << "column " << col;
+    EXPECT_EQ(workArea.fg, Yellow) << "column " << col;
+  }
   session.Keys("Escape");
   EXPECT_EQ(session.WaitForExit(), 0);
 }

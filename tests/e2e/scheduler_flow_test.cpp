@@ -1,5 +1,7 @@
 // The Scheduler through the real program in a pseudo-terminal, checked by
 // the bytes of SCHEDULE.DAT it leaves.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -37,7 +39,7 @@ class SchedulerE2eTest : public ::testing::Test {
     session.Keys("Escape");
     ASSERT_TRUE(session.WaitForGone("<Ins> add record")) << session.Screen();
     session.Keys("Escape");
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
   }
 
   VarncfgSession session;
@@ -98,6 +100,43 @@ TEST_F(SchedulerE2eTest, RevisionZeroFileIsRefusedAndKept) {
   session.Keys("Escape");
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(FileBytes(session.Dir() / "SCHEDULE.DAT"), old);
+}
+
+bool IsFifo(const fs::path& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A FIFO blocks whoever opens it until a writer comes: it is reported as
+// any unreadable file is, never opened, and stays.
+TEST_F(SchedulerE2eTest, FifoNamedScheduleDatIsReportedAndLeft) {
+  ASSERT_EQ(mkfifo((session.Dir() / "SCHEDULE.DAT").c_str(), 0644), 0);
+  OpenScheduler();
+  ASSERT_TRUE(session.WaitFor("SCHEDULE.DAT: not a regular file")) << session.Screen();
+  session.Keys("Space");
+  ASSERT_TRUE(session.WaitForGone("not a regular file")) << session.Screen();
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
+  EXPECT_TRUE(IsFifo(session.Dir() / "SCHEDULE.DAT"));
+}
+
+// Another tool puts a FIFO where SCHEDULE.DAT is to be saved: the save
+// neither hangs nor writes into it, says why, and the program goes on.
+TEST_F(SchedulerE2eTest, SaveOverAFifoNeitherHangsNorWritesIntoIt) {
+  OpenScheduler();
+  ASSERT_TRUE(session.WaitFor(" Scheduler ")) << session.Screen();
+  session.Keys("IC");
+  ASSERT_TRUE(session.WaitFor(" New entry ")) << session.Screen();
+  session.Keys("F10");
+  ASSERT_TRUE(session.WaitFor(" View 01/01 ")) << session.Screen();
+  ASSERT_EQ(mkfifo((session.Dir() / "SCHEDULE.DAT").c_str(), 0644), 0);
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("SCHEDULE.DAT: not a regular file")) << session.Screen();
+  session.Keys("Space");
+  ASSERT_TRUE(session.WaitForGone("not a regular file")) << session.Screen();
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
+  EXPECT_TRUE(IsFifo(session.Dir() / "SCHEDULE.DAT"));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// VARNCFG's main flow in a tmux pane: creating VARN.CFG with and without
+// VARNCFG's main flow in a pseudo-terminal: creating VARN.CFG with and without
 // GEcho's setup, outdated files, leaving with and without changes, the save
 // question, the lock, a failed save and a monochrome terminal. Every file
 // written is checked byte for byte.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -89,7 +90,7 @@ TEST_F(SetupFlowE2eTest, SpaceWithoutGeMakesANewRecord) {
   Bytes expected(512, 0);
   expected[0] = 4;
   expected[369] = records::OpenedBySetup;
-  std::copy(colours::DefaultColorPalette.begin(), colours::DefaultColorPalette.end(),
+  std::copy(toolkit::DefaultColorPalette.begin(), toolkit::DefaultColorPalette.end(),
             expected.begin() + 372);
   EXPECT_EQ(bytes, expected);
 }
@@ -98,7 +99,7 @@ TEST_F(SetupFlowE2eTest, SpaceWithGeImportsGEchosSetup) {
   // GE names a host directory; SETUP.GE is found whatever its case.
   fs::create_directories(session.Dir() / "gecho");
   WriteBytes(session.Dir() / "gecho" / "setup.ge", SetupGe(2, 3, "C:\\GECHO\\GECHO.LOG"));
-  session.environment = "GE=" + Quote((session.Dir() / "gecho").string() + " /X");
+  session.environment = {"GE=" + (session.Dir() / "gecho").string() + " /X"};
   CreateNew("GEcho configuration has been succesfully imported! Please check!");
   // The Options screen shows what came in.
   session.Keys("Down Enter");
@@ -123,7 +124,7 @@ TEST_F(SetupFlowE2eTest, SpaceWithGeImportsGEchosSetup) {
 TEST_F(SetupFlowE2eTest, AShortSetupGeIsReadAsFarAsItGoes) {
   fs::create_directories(session.Dir() / "gecho");
   WriteBytes(session.Dir() / "gecho" / "SETUP.GE", SetupGe(2, 1, "C:\\LOG\\GECHO.LOG", 1012));
-  session.environment = "GE=" + Quote((session.Dir() / "gecho").string());
+  session.environment = {"GE=" + (session.Dir() / "gecho").string()};
   CreateNew("succesfully imported!");
   LeaveAndAnswer("y");
   ASSERT_EQ(session.WaitForExit(), 0);
@@ -135,7 +136,7 @@ TEST_F(SetupFlowE2eTest, AShortSetupGeIsReadAsFarAsItGoes) {
 TEST_F(SetupFlowE2eTest, ASetupGeOfAnotherRevisionEndsTheRun) {
   fs::create_directories(session.Dir() / "gecho");
   WriteBytes(session.Dir() / "gecho" / "SETUP.GE", SetupGe(3, 1, "C:\\GECHO.LOG"));
-  session.environment = "GE=" + Quote((session.Dir() / "gecho").string());
+  session.environment = {"GE=" + (session.Dir() / "gecho").string()};
   session.Start();
   ASSERT_TRUE(session.WaitFor("VARN.CFG not found!")) << session.Screen();
   session.Keys("Space");
@@ -248,7 +249,6 @@ TEST_F(SetupFlowE2eTest, ASecondVarncfgIsKeptOut) {
   second.Start();
   EXPECT_EQ(second.WaitForExit(), 1);
   EXPECT_EQ(Stderr(), "VARN.CFG: Resource temporarily unavailable\n");
-  fs::remove(session.Dir() / "status");  // both runs report into the one directory
   session.Keys("Escape");
   EXPECT_EQ(session.WaitForExit(), 0);
 }
@@ -274,7 +274,10 @@ TEST_F(SetupFlowE2eTest, TheLockIsHeldThroughTheShellAndNotInherited) {
 
 TEST_F(SetupFlowE2eTest, AFailedSaveIsReportedAndTheChangesStay) {
   // No file may grow: writing the new record fails.
-  session.environment = "prlimit --fsize=0:0";
+  session.inChild = [] {
+    const rlimit none{0, 0};
+    return ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+  };
   CreateNew("GE environment variable not set");
   LeaveAndAnswer("y");
   ASSERT_TRUE(session.WaitFor("VARN.CFG: File too large")) << session.Screen();
@@ -287,7 +290,7 @@ TEST_F(SetupFlowE2eTest, AFailedSaveIsReportedAndTheChangesStay) {
 }
 
 TEST_F(SetupFlowE2eTest, AMonochromeTerminalSkipsTheColoursAndStoresTheMonoPalette) {
-  session.environment = "NO_COLOR=1";
+  session.environment = {"NO_COLOR=1"};
   CreateNew("GE environment variable not set");
   session.Keys("Down Down Down Enter");  // Options, Scheduler, then Information
   ASSERT_TRUE(session.WaitFor(" Information \xE2\x95\x95")) << session.Screen();
@@ -299,14 +302,14 @@ TEST_F(SetupFlowE2eTest, AMonochromeTerminalSkipsTheColoursAndStoresTheMonoPalet
   ASSERT_EQ(session.WaitForExit(), 0);
   const Bytes bytes = FileBytes(Cfg());
   ASSERT_EQ(bytes.size(), 512u);
-  EXPECT_TRUE(std::equal(colours::DefaultMonoPalette.begin(), colours::DefaultMonoPalette.end(),
+  EXPECT_TRUE(std::equal(toolkit::DefaultMonoPalette.begin(), toolkit::DefaultMonoPalette.end(),
                          bytes.begin() + 372));
 }
 
 TEST_F(SetupFlowE2eTest, AReportsDirectoryIsCreatedOnRequestAndStored) {
   WriteBytes(Cfg(), PatternedConfig(512));
   // Drive R: is the scratch directory, so the path fits the editor.
-  session.environment = "VARN_DRIVES=" + Quote("C=/;R=" + session.Dir().string());
+  session.environment = {"VARN_DRIVES=C=/;R=" + session.Dir().string()};
   session.Start();
   ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
   session.Keys("Enter");

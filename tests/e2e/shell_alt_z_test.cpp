@@ -1,6 +1,8 @@
 // Alt-Z in the real program: a shell on a blank screen with the sentence
 // above its prompt, Ctrl-C for the shell's programs only, and after "exit"
 // VARNCFG exactly as it was.
+#include <csignal>
+
 #include "shell_session.h"
 
 namespace e2e {
@@ -19,7 +21,7 @@ class ShellE2eTest : public ::testing::Test {
   // Alt-Z, then the shell's own prompt below the sentence.
   void OpenShell() {
     session.Keys("M-z");
-    ASSERT_TRUE(session.WaitFor(Sentence)) << session.Screen();
+    ASSERT_TRUE(session.WaitFor(Sentence));
     const std::vector<std::string> lines = session.Lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "");
@@ -68,7 +70,7 @@ TEST_F(ShellE2eTest, FromTheMainMenuAndBackToTheSameScreen) {
 TEST(ShellSignalsE2eTest, TheShellGetsTheSignalsVarncfgWasStartedWith) {
   VarncfgSession session("ShellSignals");
   session.WriteConfig();
-  session.before = "trap '' USR1; ";
+  session.inChild = [] { return ::signal(SIGUSR1, SIG_IGN) != SIG_ERR; };
   session.Start();
   ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
   session.Keys("M-z");
@@ -91,8 +93,11 @@ TEST(ShellSignalsE2eTest, TheShellGetsTheSignalsVarncfgWasStartedWith) {
 TEST_F(ShellE2eTest, CtrlCEndsAProgramInTheShellAndNotVarncfg) {
   ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
   OpenShell();
-  session.Type("sleep 60");
+  // The quotes keep "-starts" out of the echoed command line.
+  session.Type("echo sleep-s''tarts; sleep 60");
   session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("\nsleep-starts\n"));
+  session.Screen();  // the sleep is under way once the output has settled
   session.Keys("C-c");
   // The shell takes the next command at once: the sleep has ended.
   session.Type("echo after-$((40+2))");
@@ -112,7 +117,7 @@ TEST_F(ShellE2eTest, InsideAPathFieldTheEditGoesOn) {
   session.Type("C:\\VA");
   ASSERT_TRUE(session.WaitFor("C:\\VA"));
   const std::string before = session.Screen();
-  const std::string cursor = session.Cursor();
+  const CursorPos cursor = session.Cursor();
 
   OpenShell();
   ExitShell();

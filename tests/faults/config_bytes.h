@@ -1,14 +1,14 @@
 // A usable VARN.CFG of any size with a pattern in every byte it does not
-// name, and the keys that change one option and save it.
+// name, and what one changed option makes of it.
 #pragma once
 
 #include <algorithm>
 #include <string>
 
-#include "colours/palette/palette.h"
 #include "records/config_record.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/patterned_config.h"
+#include "toolkit/palette.h"
 
 namespace faults {
 
@@ -20,9 +20,5 @@ inline Bytes WithSummaryLogKept(Bytes bytes) {
   bytes[369] |= records::OpenedBySetup;
   return bytes;
 }
-
-inline const std::string KeyDown = "\x1b[B";
-inline const std::string KeyEnter = "\r";
-inline const std::string KeyEsc = "\x1b";  // lone: the program waits for what may follow
 
 }  // namespace faults

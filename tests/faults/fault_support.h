@@ -1,5 +1,5 @@
-// Scratch directories any user may reach, file bytes and times, and a
-// child that drops to the unprivileged user 65534 before it execs.
+// Scratch directories any user may write in, and files as seen from
+// outside: bytes, inode, owner, mode and times.
 #pragma once
 
 #include <grp.h>
@@ -13,33 +13,17 @@
 #include <vector>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace faults {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-inline constexpr uid_t Nobody = 65534;
-
-class Scratch {
+// Any user may write in it: the cases that drop to user 65534 need that.
+class Scratch : public testing_support::ScratchDir {
  public:
-  Scratch() {
-    char pattern[] = "/tmp/varn-faults-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-    ::chmod(path_.c_str(), 0777);
-  }
-  ~Scratch() {
-    ::chmod(path_.c_str(), 0777);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
+  Scratch() : ScratchDir(0777) {}
 };
 
 using testing_support::FileBytes;
@@ -74,10 +58,6 @@ inline FileState StateOf(const fs::path& path) {
   return state;
 }
 
-// Run by a forked child before exec: become user and group 65534, with no
-// supplementary groups. False when that is not possible (not root).
-inline bool BecomeNobody() {
-  return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
-}
+using testing_support::BecomeNobody;
 
 }  // namespace faults

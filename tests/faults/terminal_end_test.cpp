@@ -13,9 +13,11 @@
 namespace faults {
 namespace {
 
+namespace term = testing_support::term;
+
 struct EndCase {
   const char* name;
-  std::function<void(PtyVarncfg&)> end;
+  std::function<void(PtySession&)> end;
   int signal;          // the signal that ends the process, or 0
   int exitCode;        // when no signal does (or, for a closed terminal, when
                        // the end of input is read before the hang-up arrives)
@@ -24,12 +26,12 @@ struct EndCase {
 
 const EndCase EndCases[] = {
     {"Esc after Ctrl-C, Ctrl-\\, Ctrl-Z and Ctrl-S",
-     [](PtyVarncfg& p) { p.Send("\x03\x1c\x1a\x13" + KeyEsc); }, 0, 0, true},
-    {"SIGTERM", [](PtyVarncfg& p) { ::kill(p.pid(), SIGTERM); }, SIGTERM, 0, true},
-    {"SIGHUP", [](PtyVarncfg& p) { ::kill(p.pid(), SIGHUP); }, SIGHUP, 0, true},
-    {"SIGQUIT", [](PtyVarncfg& p) { ::kill(p.pid(), SIGQUIT); }, SIGQUIT, 0, true},
-    {"SIGSEGV", [](PtyVarncfg& p) { ::kill(p.pid(), SIGSEGV); }, SIGSEGV, 0, true},
-    {"terminal closed", [](PtyVarncfg& p) { p.CloseMaster(); }, SIGHUP, 1, false},
+     [](PtySession& p) { p.Send("\x03\x1c\x1a\x13" + term::Esc); }, 0, 0, true},
+    {"SIGTERM", [](PtySession& p) { ::kill(p.pid(), SIGTERM); }, SIGTERM, 0, true},
+    {"SIGHUP", [](PtySession& p) { ::kill(p.pid(), SIGHUP); }, SIGHUP, 0, true},
+    {"SIGQUIT", [](PtySession& p) { ::kill(p.pid(), SIGQUIT); }, SIGQUIT, 0, true},
+    {"SIGSEGV", [](PtySession& p) { ::kill(p.pid(), SIGSEGV); }, SIGSEGV, 0, true},
+    {"terminal closed", [](PtySession& p) { p.CloseMaster(); }, SIGHUP, 1, false},
 };
 
 TEST(TerminalAfterTheEnd, ModesScreenAndCursorAreBackAndNothingIsWritten) {
@@ -37,7 +39,7 @@ TEST(TerminalAfterTheEnd, ModesScreenAndCursorAreBackAndNothingIsWritten) {
     Scratch dir;
     WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
     const FileState before = StateOf(dir / "VARN.CFG");
-    PtyVarncfg p(dir.path());
+    PtySession p(VarncfgIn(dir.path()));
     ASSERT_TRUE(p.WaitFor("Scheduler")) << c.name;
     EXPECT_FALSE(SameModes(p.ModesNow(), p.ModesBefore())) << c.name << ": raw mode while running";
     c.end(p);
@@ -55,13 +57,10 @@ TEST(TerminalAfterTheEnd, ModesScreenAndCursorAreBackAndNothingIsWritten) {
     }
     if (c.terminalAlive) {
       EXPECT_TRUE(SameModes(p.ModesNow(), p.ModesBefore())) << c.name;
-      const std::string& out = p.Output();
-      EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h")) << c.name << ": normal screen";
-      EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l")) << c.name << ": cursor shown";
+      EXPECT_FALSE(p.AltScreen()) << c.name << ": normal screen";
+      EXPECT_TRUE(p.CursorVisible()) << c.name << ": cursor shown";
       // The cursor takes the shape the user's terminal is set to again.
-      const std::size_t lastShape = out.rfind(" q");
-      ASSERT_NE(lastShape, std::string::npos) << c.name;
-      EXPECT_EQ(out.substr(lastShape - 3, 5), "\x1b[0 q") << c.name << ": cursor shape";
+      EXPECT_EQ(p.LastCursorStyle(), 0) << c.name << ": cursor shape";
     }
     EXPECT_TRUE(StateOf(dir / "VARN.CFG") == before) << c.name;
   }
@@ -72,9 +71,9 @@ TEST(TerminalAfterTheEnd, ModesScreenAndCursorAreBackAndNothingIsWritten) {
 TEST(TerminalAfterTheEnd, KeysTypedAheadAreDropped) {
   Scratch dir;
   WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
-  PtyVarncfg p(dir.path());
+  PtySession p(VarncfgIn(dir.path()));
   ASSERT_TRUE(p.WaitFor("Scheduler"));
-  p.Send(KeyEsc + KeyEsc + "rm -rf *\r");
+  p.Send(term::Esc + term::Esc + "rm -rf *\r");
   const int status = p.WaitExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -15,21 +15,22 @@
 namespace faults {
 namespace {
 
+namespace term = testing_support::term;
+
 std::string Errors(const Scratch& dir) {
   const Bytes bytes = FileBytes(dir / "stderr");
   return std::string(bytes.begin(), bytes.end());
 }
 
 // Options, "Keep SUMMARY.LOG" switched on, back, and "y" to save.
-void ChangeAndSave(PtyVarncfg& p) {
+void ChangeAndSave(PtySession& p) {
   ASSERT_TRUE(p.WaitFor("Scheduler"));
-  p.Send(KeyDown + KeyEnter);
+  p.Send(term::Down + term::Enter);
   ASSERT_TRUE(p.WaitFor("Keep SUMMARY.LOG"));
-  p.Send(KeyEnter);
+  p.Send(term::Enter);
   ASSERT_TRUE(p.WaitFor("Yes"));
-  p.Send(KeyEsc);
-  ::usleep(100000);  // the lone Esc settles before the next one
-  p.Send(KeyEsc);
+  p.Send(term::Esc);
+  p.Send(term::Esc);
   ASSERT_TRUE(p.WaitFor("Save changes (Y/N)?"));
   p.Send("y");
 }
@@ -40,20 +41,20 @@ TEST(SecondVarncfg, EndsWithTheLockErrorAndTouchesNoFile) {
   ASSERT_EQ(records::SaveSchedule(LoopList(0), dir.path()), 0);
   const FileState config = StateOf(dir / "VARN.CFG"), schedule = StateOf(dir / "SCHEDULE.DAT");
 
-  PtyVarncfg first(dir.path());
+  PtySession first(VarncfgIn(dir.path()));
   ASSERT_TRUE(first.WaitFor("Scheduler"));
   Scratch second;  // its own error output, the same working directory
   fs::remove(second.path());
   fs::create_directory_symlink(dir.path(), second.path());
   {
-    PtyVarncfg other(second.path());
+    PtySession other(VarncfgIn(second.path()));
     const int status = other.WaitExit();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
   }
   EXPECT_EQ(Errors(dir), "VARN.CFG: Resource temporarily unavailable\n");
   fs::remove(second.path());
-  first.Send(KeyEsc);
+  first.Send(term::Esc);
   const int status = first.WaitExit();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(StateOf(dir / "VARN.CFG") == config);
@@ -63,7 +64,7 @@ TEST(SecondVarncfg, EndsWithTheLockErrorAndTouchesNoFile) {
 TEST(KilledVarncfg, ANewFileStaysEmptyAndIsReportedOutdatedNextTime) {
   Scratch dir;
   {
-    PtyVarncfg p(dir.path());
+    PtySession p(VarncfgIn(dir.path()));
     ASSERT_TRUE(p.WaitFor("VARN.CFG not found!"));
     p.Send(" ");
     ASSERT_TRUE(p.WaitFor("GE environment variable not set"));
@@ -72,9 +73,9 @@ TEST(KilledVarncfg, ANewFileStaysEmptyAndIsReportedOutdatedNextTime) {
   }
   EXPECT_TRUE(fs::exists(dir / "VARN.CFG"));
   EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
-  PtyVarncfg next(dir.path());
+  PtySession next(VarncfgIn(dir.path()));
   ASSERT_TRUE(next.WaitFor("VARN.CFG is outdated.. Delete or upgrade.."));
-  next.Send(KeyEnter);
+  next.Send(term::Enter);
   EXPECT_TRUE(WIFEXITED(next.WaitExit()));
   EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
 }
@@ -104,7 +105,7 @@ TEST(UnprivilegedVarncfg, FilesItMayNotWriteEndTheRunUnchanged) {
     }
     const FileState before = StateOf(dir / "VARN.CFG");
     ::chmod(dir.path().c_str(), c.dirMode);
-    PtyVarncfg p(dir.path(), BecomeNobody);
+    PtySession p(VarncfgIn(dir.path(), BecomeNobody));
     if (*c.keys != '\0') {
       ASSERT_TRUE(p.WaitFor("VARN.CFG not found!")) << c.name;
       p.Send(c.keys);
@@ -126,7 +127,7 @@ TEST(UnprivilegedVarncfg, SavesAFileOfAnotherOwnerInPlace) {
   ::chmod((dir / "VARN.CFG").c_str(), 0666);
   fs::create_hard_link(dir / "VARN.CFG", dir / "VARN.LNK");
   const FileState before = StateOf(dir / "VARN.CFG");
-  PtyVarncfg p(dir.path(), BecomeNobody);
+  PtySession p(VarncfgIn(dir.path(), BecomeNobody));
   ChangeAndSave(p);
   const int status = p.WaitExit();
   ASSERT_TRUE(WIFEXITED(status));
@@ -192,7 +193,7 @@ TEST(FullDisk, VarnCfgIsStillSavedInPlace) {
   const Bytes file = PatternedConfig(512);
   WriteBytes(dir / "VARN.CFG", file);
   disk.Fill();
-  PtyVarncfg p(dir);
+  PtySession p(VarncfgIn(dir));
   ChangeAndSave(p);
   const int status = p.WaitExit();
   ASSERT_TRUE(WIFEXITED(status));

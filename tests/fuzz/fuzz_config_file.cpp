@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, f);
   std::fclose(f);
 
-  records::ConfigFile file(ScratchDir());
+  const records::ProgramDirectory directory(ScratchDir());
+  records::ConfigFile file(directory);
   if (file.Open() != 0) return 0;
   records::ConfigRecord record;
   std::memset(&record, 0xA5, sizeof record);

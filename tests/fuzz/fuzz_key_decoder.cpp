@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   platform::tty::KeyDecoderOptions options;
-  options.utf8 = (data[0] & 1) != 0;
+  options.codeset = static_cast<platform::tty::InputCodeset>(data[0] % 3);
   options.escapeDelayMs = 20;
   platform::tty::KeyDecoder decoder(options);
   std::int64_t now = 0;

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "colours/palette/palette.h"
+#include "toolkit/palette.h"
 
 namespace {
 
 // The record's palette is the Palette of the colour screens, byte for byte.
-static_assert(records::PaletteSize == colours::ColorRoleCount);
-static_assert(sizeof(records::ConfigRecord::palette) == sizeof(colours::Palette));
+static_assert(records::PaletteSize == toolkit::ColorRoleCount);
+static_assert(sizeof(records::ConfigRecord::palette) == sizeof(toolkit::Palette));
 
 TEST(ConfigRecord, NamedFieldsLieAtTheirFileOffsets) {
   unsigned char file[records::ConfigSize] = {};
@@ -29,7 +29,7 @@ TEST(ConfigRecord, NamedFieldsLieAtTheirFileOffsets) {
   EXPECT_STREQ("C:\\FD\\FD.LOG", record.logFilePath);
   EXPECT_EQ(0x83, record.logFlags);
   EXPECT_STREQ("D'Bridge", records::LogFileStyleNames[record.logFileStyle]);
-  EXPECT_EQ(0xB0, record.palette[colours::BgCharacter]);
+  EXPECT_EQ(0xB0, record.palette[toolkit::BgCharacter]);
   EXPECT_EQ(33, record.configAreatagWidth);
   EXPECT_EQ(0x5A, record.reserved395[116]);
 }

@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
+#include "records/regular_file.h"
 #include "records/schedule_file.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/case_name.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -182,18 +185,73 @@ TEST_P(SaveScheduleFailures, LeaveTheOldFileAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     WritePath, SaveScheduleFailures,
     ::testing::Values(FailureCase{"disk full half-way", HalfThenNoSpace, PlainFsync, ENOSPC},
-                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}));
+                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}),
+    testing_support::NameFrom(&FailureCase::what));
 
-TEST(SaveSchedule, DeviceBehindALinkIsWrittenToNotReplaced) {
+// Runs `body` in a child that a hang cannot keep: an alarm ends it after
+// `seconds`, and the result is then 254 instead of what `body` returned.
+template <class Body>
+int InChildWithin(unsigned seconds, Body body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(seconds);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
+}
+
+// What stands at the name SCHEDULE.DAT when it is not a regular file.
+struct NotRegularCase {
+  const char* what;
+  int (*make)(const std::string& path);
+  int error;
+  friend void PrintTo(const NotRegularCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// A code as a child's exit status can carry it.
+int AsStatus(int error) { return error == records::NotRegularFile ? 250 : error; }
+
+class SaveScheduleNotRegular : public ::testing::TestWithParam<NotRegularCase> {};
+
+// Neither written (a FIFO would hang the save, a device would swallow it)
+// nor deleted by an empty list, nor loaded.
+TEST_P(SaveScheduleNotRegular, IsNeitherWrittenNorDeletedNorRead) {
+  const NotRegularCase& c = GetParam();
   ScratchDir dir;
-  ASSERT_EQ(0, symlink("/dev/full", (dir / "SCHEDULE.DAT").c_str()));
-  EXPECT_EQ(ENOSPC, records::SaveSchedule(ListOf(1), dir.path()));
-  EXPECT_EQ(0, records::SaveSchedule(ListOf(0), dir.path())) << "a device is never deleted";
-  struct stat st;
-  ASSERT_EQ(0, stat("/dev/full", &st));
-  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  ASSERT_EQ(0, c.make(dir / "SCHEDULE.DAT"));
+  struct stat before;
+  ASSERT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &before));
+
+  EXPECT_EQ(AsStatus(c.error), InChildWithin(10, [&] {
+              return AsStatus(records::SaveSchedule(ListOf(1), dir.path()));
+            }));
+  EXPECT_EQ(AsStatus(c.error), InChildWithin(10, [&] {
+              return AsStatus(records::SaveSchedule(ListOf(0), dir.path()));
+            }));
+  EXPECT_EQ(AsStatus(c.error), InChildWithin(10, [&] {
+              records::ScheduleList list{};
+              records::LoadOutcome outcome = records::LoadSchedule(list, dir.path());
+              return outcome.result == records::LoadResult::Failed ? AsStatus(outcome.error) : 200;
+            }));
+
+  struct stat after;
+  ASSERT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(before.st_mode, after.st_mode);
   EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveScheduleNotRegular,
+    ::testing::Values(
+        NotRegularCase{"Fifo", [](const std::string& p) { return mkfifo(p.c_str(), 0666); },
+                       records::NotRegularFile},
+        NotRegularCase{"Device", testing_support::MakeNullDevice, records::NotRegularFile},
+        NotRegularCase{"Directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); },
+                       records::NotRegularFile}),
+    [](const ::testing::TestParamInfo<NotRegularCase>& info) { return info.param.what; });
 
 TEST(SaveSchedule, ReadOnlyFileIsRefused) {
   if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";

@@ -6,8 +6,8 @@
 namespace schedule::testing {
 namespace {
 
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 
 TEST(CheckReportMacros, AcceptsTheMacrosAndNothingElse) {
   const struct {

@@ -6,9 +6,9 @@
 namespace schedule::testing {
 namespace {
 
-using colours::WindowLine;
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowLine;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 
 // Opens the editor on the only entry at field `field` (0..5) and presses Enter.
 std::string OpenField(int field) { return Enter + Times(field, Down) + Enter; }
@@ -209,7 +209,7 @@ TEST_F(ScheduleTest, DayWindowTogglesDaysAndSevenDaysMakeDaily) {
         EXPECT_EQ(Text(38, 16, 3), "Sat");
         EXPECT_EQ(CharAt(43, 10), 0xFE);
         EXPECT_EQ(CharAt(43, 11), ' ');
-        EXPECT_EQ(AttrAt(43, 10), Role(colours::WindowKey));
+        EXPECT_EQ(AttrAt(43, 10), Role(toolkit::WindowKey));
         EXPECT_EQ(AttrAt(37, 10), Role(WindowSelected));
         EXPECT_EQ(AttrAt(41, 10), Role(WindowSelected));
         EXPECT_EQ(AttrAt(42, 10), Role(WindowText));

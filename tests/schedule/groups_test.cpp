@@ -3,6 +3,7 @@
 #include "schedule/groups.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -14,8 +15,8 @@
 namespace schedule::testing {
 namespace {
 
-using colours::WindowSelected;
-using colours::WindowText;
+using toolkit::WindowSelected;
+using toolkit::WindowText;
 
 std::string OpenGroups() { return Enter + Down + Down + Enter; }
 
@@ -106,11 +107,11 @@ TEST_F(ScheduleTest, GroupsWindowShowsNamesAndMarks) {
                   "? \xFE"
                   "Autorequested areas");
         EXPECT_EQ(AttrAt(14, 7), Role(WindowText));
-        EXPECT_EQ(AttrAt(16, 7), Role(colours::WindowKey));
-        EXPECT_EQ(AttrAt(17, 7), Role(colours::WindowData));
+        EXPECT_EQ(AttrAt(16, 7), Role(toolkit::WindowKey));
+        EXPECT_EQ(AttrAt(17, 7), Role(toolkit::WindowData));
         EXPECT_EQ(AttrAt(13, 6), Role(WindowSelected));
         EXPECT_EQ(AttrAt(15, 6), Role(WindowSelected));
-        EXPECT_EQ(AttrAt(16, 6), Role(colours::WindowKey));
+        EXPECT_EQ(AttrAt(16, 6), Role(toolkit::WindowKey));
         EXPECT_EQ(terminal.Row(25).substr(0, 44), "Use '+' to select all, '-' to deselect all. ");
       },
       Left);
@@ -177,6 +178,25 @@ TEST_F(ScheduleTest, SetupThatCannotBeReadIsReportedLikeAMissingOne) {
   Then([&] { EXPECT_EQ(Text(39, 18, 22), "? \xFE" + std::string(19, ' ')); }, Esc + F9 + Esc);
   Run(OpenGroups());
   EXPECT_TRUE(state.groupNamesLoaded);
+}
+
+// A FIFO would block the open, a device would feed anything: neither is
+// read, and the message is the one for a SETUP.GE that cannot be opened.
+TEST_F(ScheduleTest, ASetupGeThatIsNoRegularFileIsReportedLikeAMissingOne) {
+  PutSchedule({records::DefaultScheduleRecord});
+  std::filesystem::create_directories(Path("fifo"));
+  ASSERT_EQ(::mkfifo(Path("fifo/SETUP.GE").c_str(), 0666), 0);
+  std::filesystem::create_directories(Path("device"));
+  std::filesystem::create_symlink("/dev/zero", Path("device/SETUP.GE"));
+  for (const char* below : {"fifo", "device"}) {
+    SCOPED_TRACE(below);
+    state.groupNamesLoaded = false;
+    std::snprintf(config.gechoPath, sizeof config.gechoPath, "%s/%s/", dir.c_str(), below);
+    Then([&] { EXPECT_EQ(Text(17, 13, 48), "Can't show groupnames.. Is the GEcho path valid?"); },
+         " ");
+    Then([&] { EXPECT_EQ(Text(39, 18, 22), "? \xFE" + std::string(19, ' ')); }, Esc + F9 + Esc);
+    Run(OpenGroups());
+  }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(ScheduleTest, EveryEditorOpensOnOversizedValuesAndEscKeepsTheRecord) {
 TEST_F(ScheduleTest, OversizedValuesStartAtTheirLimitsAndEnterStoresThem) {
   PutSchedule({Oversized()});
   Then([&] { EXPECT_EQ(Text(33, 15, 3), "50 "); }, Enter + Esc + Down + Enter + Down + Enter);
-  Then([&] { EXPECT_EQ(Text(26, 14, 2), "31"); }, Enter);
+  Then([&] { EXPECT_EQ(Text(26, 14, 3), "31 "); }, Enter);  // no third digit beside the edit
   Then([&] { EXPECT_EQ(Text(30, 14, 2), "12"); }, Enter + End + Enter);
   Then([&] { EXPECT_EQ(Text(26, 15, 2), "23"); }, Enter);
   Then([&] { EXPECT_EQ(Text(29, 15, 2), "59"); }, Enter + Esc + F10 + Esc);
@@ -69,6 +69,12 @@ TEST_F(ScheduleTest, OversizedValuesStartAtTheirLimitsAndEnterStoresThem) {
   EXPECT_EQ(r.month, 12);
   EXPECT_EQ(r.notBefore.hour, 23);
   EXPECT_EQ(r.notBefore.minute, 59);
+}
+
+TEST_F(ScheduleTest, AnOversizedNameLeavesNoTailBesideItsEditor) {
+  PutSchedule({Oversized()});
+  Then([&] { EXPECT_EQ(Value(2), std::string(15, 'N')); }, Esc + Esc + Esc);
+  Run(Enter + Enter);
 }
 
 TEST_F(ScheduleTest, OutOfRangeTwoDigitValuesAreClampedEvenOnEsc) {

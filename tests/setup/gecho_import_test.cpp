@@ -2,6 +2,8 @@
 // is opened, what reaches the new record, and when nothing does.
 #include "setup/gecho_import.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "setup_fixture.h"
@@ -80,6 +82,25 @@ TEST_F(GEchoImportTest, WithoutAUsableSetupGeNothingIsImported) {
   }
 }
 
+// A FIFO or a device named SETUP.GE is neither waited on nor read: the
+// import says it cannot use it, as for a missing file, and changes nothing.
+TEST_F(GEchoImportTest, ASetupGeThatIsNoRegularFileIsNotRead) {
+  fs::create_directories(C("fifo"));
+  ASSERT_EQ(::mkfifo(C("fifo/SETUP.GE").c_str(), 0666), 0);
+  fs::create_directories(C("device"));
+  fs::create_symlink("/dev/zero", C("device/SETUP.GE"));
+  for (const char* value : {"C:\\FIFO", "C:\\DEVICE"}) {
+    env["GE"] = value;
+    const records::ConfigRecord before = config();
+    EXPECT_NE(
+        Import().find("GE environment variable not set or invalid, can't pull data from SETUP.GE!"),
+        std::string::npos)
+        << value;
+    EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0) << value;
+  }
+  EXPECT_EQ(fs::status(C("fifo/SETUP.GE")).type(), fs::file_type::fifo);
+}
+
 TEST_F(GEchoImportTest, ShortAndLongFilesAndTextsAreReadWithinBounds) {
   fs::create_directories(C("gecho"));
   const struct {
@@ -136,6 +157,45 @@ TEST_F(GEchoImportTest, GEchosDirectoryIsTheRootOrLeftOutWhenTheEditorCouldNotHo
   }
 }
 
+TEST_F(GEchoImportTest, TheBoxNamesEveryFieldLeftOut) {
+  const std::string deep(62, 'G');
+  fs::create_directories(C(deep));
+  const struct {
+    std::string logFile;
+    std::string ge;
+    std::string start;
+    std::vector<std::string> lines;  // below the box's first line
+  } cases[] = {
+      {"C:\\G.LOG", "C:\\" + deep.substr(0, 10), "C:\\STATS\\", {}},
+      {std::string(80, 'A'),
+       "C:\\" + deep,
+       "C:\\" + std::string(62, 'D') + "\\",
+       {"Log file left empty: longer than 79 characters.",
+        "GEcho directory left empty: longer than 65 characters.",
+        "Reports directory left empty: longer than 65 characters."}},
+      {std::string(80, 'A'),
+       "C:\\" + deep.substr(0, 10),
+       "C:\\STATS\\",
+       {"Log file left empty: longer than 79 characters."}},
+      {"C:\\G.LOG", "C:\\" + deep.substr(0, 10), "",
+       {"Reports directory left empty: the start directory has no DOS name."}},
+  };
+  fs::create_directories(C(deep.substr(0, 10)));
+  for (const auto& c : cases) {
+    WriteBytes(C(deep + "/SETUP.GE"), SetupGe(2, 0, c.logFile));
+    WriteBytes(C(deep.substr(0, 10) + "/SETUP.GE"), SetupGe(2, 0, c.logFile));
+    env["GE"] = c.ge;
+    state.startDirectory = c.start;
+    const std::string box = Import();
+    EXPECT_NE(box.find("GEcho configuration has been succesfully imported! Please check!"),
+              std::string::npos);
+    for (const std::string& line : c.lines) EXPECT_NE(box.find(line), std::string::npos) << line;
+    if (c.lines.empty()) {
+      EXPECT_EQ(box.find("left empty"), std::string::npos) << c.ge;
+    }
+  }
+}
+
 TEST_F(GEchoImportTest, TheStartDirectoryInItsDosForm) {
   platform::DosView view("C=" + C().string(), C().string());
   fs::create_directories(C("stats/deep"));
@@ -144,7 +204,8 @@ TEST_F(GEchoImportTest, TheStartDirectoryInItsDosForm) {
   EXPECT_EQ(StartDirectoryText(view, "/nowhere-mapped"), "");
   const std::string deep = std::string(70, 'x');
   fs::create_directories(C(deep));
-  EXPECT_EQ(StartDirectoryText(view, C(deep).string()), "");
+  // Whole: the import leaves a text the editor cannot hold out, and says so.
+  EXPECT_EQ(StartDirectoryText(view, C(deep).string()), "C:\\" + std::string(70, 'X') + "\\");
 }
 
 TEST_F(GEchoImportTest, ARevisionOtherThanTwoEndsTheProgram) {

@@ -26,7 +26,9 @@ class MainFlowTest : public SetupTest {
   }
   int Run() {
     ChoosePalette(tk, state);
-    records::ConfigFile file(".");
+    records::ProgramDirectory directory(".");
+    state.directory = &directory;
+    records::ConfigFile file(directory);
     const int code = RunSetup(tk, state, file);
     tk.screen.Present();
     return code;
@@ -52,7 +54,7 @@ TEST_F(MainFlowTest, EscAtTheFirstRunGivesBackTheScreenBelowTheHeader) {
         EXPECT_EQ(terminal.Text(3, 2, 32), "VARN Setup 1.10 \xFA POSIX edition.");
         EXPECT_EQ(terminal.Text(3, 3, 20), "Configuration of the");
         EXPECT_EQ(terminal.At(1, 24).ch, 0xC4);
-        EXPECT_EQ(terminal.At(40, 6).ch, tk.Attr(colours::BgCharacter));
+        EXPECT_EQ(terminal.At(40, 6).ch, tk.Attr(toolkit::BgCharacter));
         EXPECT_TRUE(Shows("VARN.CFG not found!"));
       },
       Esc);
@@ -79,21 +81,21 @@ TEST_F(MainFlowTest, TheCursorRowIsKeptBetweenSevenAndTheSeparator) {
 TEST_F(MainFlowTest, AStoredPaletteIsInUseOnAColourScreen) {
   Bytes file = ValidConfig(512);
   // A distinct attribute for every role shows which role each cell is in.
-  for (int role = 0; role < colours::ColorRoleCount; ++role) file[372 + role] = 0x40 + role;
+  for (int role = 0; role < toolkit::ColorRoleCount; ++role) file[372 + role] = 0x40 + role;
   file[372] = '#';
   WriteBytes(Cfg(), file);
-  const auto attr = [](colours::ColorRole role) { return 0x40 + role; };
+  const auto attr = [](toolkit::ColorRole role) { return 0x40 + role; };
   Then(
       [&] {
-        EXPECT_EQ(AttrAt(1, 1), attr(colours::HeaderFrame));
-        EXPECT_EQ(AttrAt(80, 4), attr(colours::HeaderFrame));
-        EXPECT_EQ(AttrAt(1, 3), attr(colours::HeaderFrame));
-        EXPECT_EQ(AttrAt(3, 2), attr(colours::HeaderText));
-        EXPECT_EQ(AttrAt(79, 3), attr(colours::HeaderText));  // the blank inside
-        EXPECT_EQ(AttrAt(40, 6), attr(colours::Background));
+        EXPECT_EQ(AttrAt(1, 1), attr(toolkit::HeaderFrame));
+        EXPECT_EQ(AttrAt(80, 4), attr(toolkit::HeaderFrame));
+        EXPECT_EQ(AttrAt(1, 3), attr(toolkit::HeaderFrame));
+        EXPECT_EQ(AttrAt(3, 2), attr(toolkit::HeaderText));
+        EXPECT_EQ(AttrAt(79, 3), attr(toolkit::HeaderText));  // the blank inside
+        EXPECT_EQ(AttrAt(40, 6), attr(toolkit::Background));
         EXPECT_EQ(terminal.At(40, 6).ch, '#');
-        EXPECT_EQ(AttrAt(1, 23), attr(colours::Background));
-        EXPECT_EQ(AttrAt(80, 24), attr(colours::BottomLine));
+        EXPECT_EQ(AttrAt(1, 23), attr(toolkit::Background));
+        EXPECT_EQ(AttrAt(80, 24), attr(toolkit::BottomLine));
       },
       Esc);
   EXPECT_EQ(Run(), 0);
@@ -127,18 +129,20 @@ TEST_F(MainFlowTest, EscAtTheSaveQuestionKeepsTheChangesUntilNo) {
 TEST_F(MainFlowTest, AFileThatAppearsBeforeSpaceIsNeverTruncated) {
   Then([&] { WriteBytes(Cfg(), Bytes{1, 2, 3}); }, " ");
   EXPECT_EXIT(Run(), ::testing::ExitedWithCode(1), "VARN.CFG: File exists");
+  staged.RanInChild();
   EXPECT_EQ(FileBytes(Cfg()), (Bytes{1, 2, 3}));
 }
 
 TEST(ConfigFileTest, HoldsAnExclusiveLockThatKeepsASharedOneOut) {
   ScratchDir dir;
   WriteBytes(dir.path() / "varn.cfg", Bytes(512, 4));
-  records::ConfigFile file(dir.path().string());
+  records::ProgramDirectory directory(dir.path().string());
+  records::ConfigFile file(directory);
   ASSERT_EQ(file.Open(), 0);
   EXPECT_EQ(file.path(), (dir.path() / "varn.cfg").string());  // any spelling is used
   const int other = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
   EXPECT_NE(::flock(other, LOCK_SH | LOCK_NB), 0);
-  records::ConfigFile second(dir.path().string());
+  records::ConfigFile second(directory);
   EXPECT_EQ(second.Open(), EWOULDBLOCK);
   file.Close();
   EXPECT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
@@ -152,14 +156,15 @@ TEST(ConfigFileTest, RemovesOnlyTheFileItCreatedWhereverTheRunHasMoved) {
   ScratchDir dir;
   const fs::path before = fs::current_path();
   fs::current_path(dir.path());
-  records::ConfigFile made(".");
+  records::ProgramDirectory directory(".");
+  records::ConfigFile made(directory);
   ASSERT_EQ(made.Create(), 0);
   fs::current_path("/");
   made.Remove();
   EXPECT_FALSE(fs::exists(dir.path() / "VARN.CFG"));
 
   fs::current_path(dir.path());
-  records::ConfigFile replaced(".");
+  records::ConfigFile replaced(directory);
   ASSERT_EQ(replaced.Create(), 0);
   WriteBytes(dir.path() / "other", Bytes{7});
   fs::rename(dir.path() / "other", dir.path() / "VARN.CFG");  // another program's file now
@@ -180,7 +185,7 @@ TEST_F(MonochromeFlowTest, TheStoredPaletteIsIgnoredAndANewFileGetsTheMonoPalett
   Then([&] { EXPECT_TRUE(Shows("GE environment variable not set")); }, Enter);
   Then(
       [&] {
-        EXPECT_EQ(AttrAt(35, 13), tk.Attr(colours::WindowDisabled));  // "Setup colors"
+        EXPECT_EQ(AttrAt(35, 13), tk.Attr(toolkit::WindowDisabled));  // "Setup colors"
         EXPECT_EQ(state.menus.mainItems[SetupColorsIndex].enabled, 0);
       },
       Esc);
@@ -188,7 +193,7 @@ TEST_F(MonochromeFlowTest, TheStoredPaletteIsIgnoredAndANewFileGetsTheMonoPalett
   EXPECT_EQ(Run(), 0);
   const Bytes bytes = FileBytes(Cfg());
   ASSERT_EQ(bytes.size(), 512u);
-  EXPECT_TRUE(std::equal(colours::DefaultMonoPalette.begin(), colours::DefaultMonoPalette.end(),
+  EXPECT_TRUE(std::equal(toolkit::DefaultMonoPalette.begin(), toolkit::DefaultMonoPalette.end(),
                          bytes.begin() + 372));
 }
 

@@ -35,7 +35,7 @@ TEST_F(OptionsTest, ShowsTheValuesOfTheRecord) {
         EXPECT_EQ(terminal.Text(ValueX, 12, 4), "Yes ");
         EXPECT_EQ(terminal.Text(ValueX, 13, 7), "Verbose");
         EXPECT_EQ(terminal.Text(ValueX, 14, 9), "D'Bridge ");
-        EXPECT_EQ(AttrAt(ValueX, 14), tk.Attr(colours::WindowData));
+        EXPECT_EQ(AttrAt(ValueX, 14), tk.Attr(toolkit::WindowData));
         EXPECT_EQ(terminal.Text(47, 10, 9), " Options ");
       },
       Esc + Esc);
@@ -90,15 +90,15 @@ TEST_F(OptionsTest, TheMainMenuShowsInactiveWhileASubMenuIsOpen) {
           // Its title, at the right end of its top line.
           EXPECT_TRUE(Shows(std::string("\xCD ") + entry.name + " \xB8")) << entry.name;
           if (!entry.mainMenuVisible) return;
-          EXPECT_EQ(AttrAt(33, 8), tk.Attr(colours::WindowLine)) << entry.name;
+          EXPECT_EQ(AttrAt(33, 8), tk.Attr(toolkit::WindowLine)) << entry.name;
           EXPECT_EQ(terminal.Text(42, 8, 6), std::string(6, '\xCD')) << entry.name;  // no title
         },
         Esc);
     Then(
         [&] {
-          EXPECT_EQ(AttrAt(33, 8), tk.Attr(colours::WindowFrame)) << entry.name;
+          EXPECT_EQ(AttrAt(33, 8), tk.Attr(toolkit::WindowFrame)) << entry.name;
           EXPECT_EQ(terminal.Text(42, 8, 6), " Main ") << entry.name;
-          EXPECT_EQ(AttrAt(43, 8), tk.Attr(colours::WindowTitle)) << entry.name;
+          EXPECT_EQ(AttrAt(43, 8), tk.Attr(toolkit::WindowTitle)) << entry.name;
         },
         Esc);
     toolkit::RunMenu(tk, state.menus.mainMenu);

@@ -31,7 +31,7 @@ TEST_F(PathScreenTest, AMissingDirectoryIsCreatedOnYes) {
   Then(
       [&] {
         EXPECT_EQ(Value(ReportsRow), Padded("C:\\STATS\\REPORTS\\"));
-        EXPECT_EQ(AttrAt(ValueX, ReportsRow), tk.Attr(colours::WindowData));
+        EXPECT_EQ(AttrAt(ValueX, ReportsRow), tk.Attr(toolkit::WindowData));
       },
       Esc + Esc);
   EXPECT_EQ(RunMainMenu(), 0x1B);
@@ -71,6 +71,17 @@ TEST_F(PathScreenTest, AnUnknownDriveIsRefusedAndEscBringsTheOldValueBack) {
   EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
 }
 
+TEST_F(PathScreenTest, EnterOnAnUnchangedPathKeepsTheBytesBehindIt) {
+  fs::create_directories(C("OLD"));
+  std::memset(config().reportsPath, 'z', sizeof config().reportsPath);
+  std::strcpy(config().reportsPath, "C:\\OLD\\");  // another tool's bytes stay behind the NUL
+  const records::ConfigRecord before = config();
+  Keys(Enter + Down + Enter + Enter);
+  Then([&] { EXPECT_EQ(Value(ReportsRow), Padded("C:\\OLD\\")); }, Esc + Esc);
+  RunMainMenu();
+  EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
+}
+
 TEST_F(PathScreenTest, ADirectoryThatCannotBeMadeIsReportedAndEditedAgain) {
   std::ofstream(C("PLAIN")).put('x');  // a level that exists as a file
   std::strcpy(config().reportsPath, "C:\\OLD\\");
@@ -90,7 +101,7 @@ TEST_F(PathScreenTest, ADirectoryThatCannotBeMadeIsReportedAndEditedAgain) {
       [&] {
         // Esc brings the old value back over a plain bar.
         EXPECT_EQ(Value(ReportsRow), Padded("C:\\OLD\\"));
-        const std::uint8_t bg = tk.Attr(colours::WindowText) & 0xF0;
+        const std::uint8_t bg = tk.Attr(toolkit::WindowText) & 0xF0;
         EXPECT_EQ(AttrAt(ValueX + 8, ReportsRow), bg | (bg >> 4));
         EXPECT_EQ(AttrAt(ValueX + 64, ReportsRow), bg | (bg >> 4));
       },

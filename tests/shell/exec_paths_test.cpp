@@ -145,6 +145,9 @@ using CommandProcessorTest = ExecTest;
 
 TEST_F(CommandProcessorTest, ComspecThenShellThenBinSh) {
   Write("mysh", "#!/bin/sh\n", 0755);
+  // Found but not runnable: a command processor must be a program itself.
+  Write("SHELL.BAT", "echo\n", 0644);
+  Write("plain.sh", "echo\n", 0644);
   struct Case {
     std::optional<std::string> comspec;
     std::optional<std::string> shell;
@@ -157,6 +160,11 @@ TEST_F(CommandProcessorTest, ComspecThenShellThenBinSh) {
       {dir_ + "/nodir/sh -x", std::nullopt, "", ""},
       {std::nullopt, dir_ + "/mysh", dir_ + "/mysh", ""},
       {dir_ + "/mysh;x", dir_ + "/mysh", dir_ + "/mysh", ""},
+      {dir_ + "/SHELL.BAT /c", dir_ + "/mysh", dir_ + "/mysh", ""},
+      {dir_ + "/SHELL", dir_ + "/mysh", dir_ + "/mysh", ""},
+      {dir_ + "/plain.sh", std::nullopt, "", ""},
+      {dir_ + "/mysh", dir_ + "/plain.sh", dir_ + "/mysh", ""},
+      {std::nullopt, dir_ + "/plain.sh", "", ""},
   };
   char real[PATH_MAX];
   ASSERT_NE(realpath("/bin", real), nullptr);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "colours/palette/palette.h"
 #include "records/config_record.h"
 #include "tests/support/file_bytes.h"
+#include "toolkit/palette.h"
 
 namespace testing_support {
 
@@ -21,7 +21,7 @@ inline Bytes PatternedConfig(std::size_t size) {
   bytes[368] = 0;     // keepSummaryLog
   bytes[369] = 0xFC;  // logFlags: OpenedBySetup clear, VARN's bits set
   bytes[371] = 1;
-  std::copy(colours::DefaultColorPalette.begin(), colours::DefaultColorPalette.end(),
+  std::copy(toolkit::DefaultColorPalette.begin(), toolkit::DefaultColorPalette.end(),
             bytes.begin() + 372);
   return bytes;
 }

@@ -21,7 +21,7 @@ class LineEditorTest : public ToolkitTest {
 
   std::uint8_t Edit(char* buffer, int maxLen, std::uint8_t flags, const std::string& keys) {
     terminal.PushKeys(keys);
-    return GetStringXY(tk, X, Y, buffer, maxLen, flags, Role(colours::InputData));
+    return GetStringXY(tk, X, Y, buffer, maxLen, flags, Role(toolkit::InputData));
   }
 };
 
@@ -75,13 +75,17 @@ TEST_F(LineEditorTest, EditingCases) {
     std::string expected = c.shown;
     expected.resize(static_cast<std::size_t>(c.maxLen), Fill);
     EXPECT_EQ(shown, expected) << label;
-    EXPECT_EQ(AttrMap(X, Y, c.maxLen, {{'I', Role(colours::InputData)}}),
+    EXPECT_EQ(AttrMap(X, Y, c.maxLen, {{'I', Role(toolkit::InputData)}}),
               std::string(static_cast<std::size_t>(c.maxLen), 'I'));
     EXPECT_EQ(terminal.At(X + c.maxLen, Y).ch, ' ') << "nothing beyond the field";
     EXPECT_EQ(terminal.CursorCol(), X + c.cursor) << label;
     EXPECT_EQ(tk.screen.GetCursorKind(), CursorHidden);
-    for (std::size_t i = std::strlen(buffer); i <= static_cast<std::size_t>(c.maxLen); ++i)
-      EXPECT_EQ(buffer[i], '\0') << label << " byte " << i;
+    // A changed text clears the slot behind it; an unchanged one keeps the
+    // slot's bytes, so accepting it changes nothing.
+    const bool unchanged = std::strcmp(c.text, c.start) == 0;
+    EXPECT_EQ(buffer[std::strlen(buffer)], '\0') << label;
+    for (std::size_t i = std::strlen(buffer) + 1; i <= static_cast<std::size_t>(c.maxLen); ++i)
+      EXPECT_EQ(buffer[i], unchanged ? 'q' : '\0') << label << " byte " << i;
   }
 }
 

@@ -55,10 +55,10 @@ TEST_F(PromptTest, BoxColoursShadowColumnAndHelpWhileWaiting) {
   };
   EXPECT_EQ(PromptBox(tk, record, "\x1B"), 0x1B);
   EXPECT_EQ(record.width, 14);  // the longer line plus four
-  EXPECT_EQ(left, (Cell{'F', Role(colours::ErrorText)}));
+  EXPECT_EQ(left, (Cell{'F', Role(toolkit::ErrorText)}));
   EXPECT_EQ(right.ch, 'T');  // "Two" ends next to the right frame
   EXPECT_EQ(shadow.attr, 0x08);
-  EXPECT_EQ(title, (Cell{'T', Role(colours::WindowTitle)}));
+  EXPECT_EQ(title, (Cell{'T', Role(toolkit::WindowTitle)}));
   EXPECT_EQ(help, "<Esc>");
 }
 

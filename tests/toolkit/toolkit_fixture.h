@@ -16,14 +16,14 @@ class ToolkitTest : public ::testing::Test {
   explicit ToolkitTest(int cols = 80, int rows = 25, bool monochrome = false)
       : terminal(cols, rows, monochrome), tk(terminal) {
     tk.screen.InitScreen(tk.host);
-    if (monochrome) tk.palette = colours::DefaultMonoPalette;
+    if (monochrome) tk.palette = toolkit::DefaultMonoPalette;
   }
 
   // What the terminal shows now.
   void Present() { tk.screen.Present(); }
   std::uint8_t AttrAt(int x, int y) const { return terminal.At(x, y).attr; }
   std::uint8_t CharAt(int x, int y) const { return terminal.At(x, y).ch; }
-  std::uint8_t Role(colours::ColorRole role) const { return tk.palette[role]; }
+  std::uint8_t Role(toolkit::ColorRole role) const { return tk.palette[role]; }
 
   // One character per cell of a run, naming its attribute through `legend`
   // ("T" for 07h, ...); '?' for any other attribute.

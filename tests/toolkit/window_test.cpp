@@ -20,9 +20,9 @@ TEST_F(WindowTest, OpenWindowDrawsFrameTitleAndShadowAndRestoresWithIt) {
   EXPECT_EQ(terminal.Text(10, 5, 20), top);
   EXPECT_EQ(terminal.Text(10, 6, 20), "\xB3" + std::string(18, ' ') + "\xB3");
   EXPECT_EQ(terminal.Text(10, 10, 20), "\xD4" + std::string(18, '\xCD') + "\xBE");
-  const std::uint8_t frame = Role(colours::WindowFrame);
-  const std::uint8_t title = Role(colours::WindowTitle);
-  const std::uint8_t text = Role(colours::WindowText);
+  const std::uint8_t frame = Role(toolkit::WindowFrame);
+  const std::uint8_t title = Role(toolkit::WindowTitle);
+  const std::uint8_t text = Role(toolkit::WindowText);
   EXPECT_EQ(AttrMap(10, 5, 21, {{'F', frame}, {'t', title}, {'S', 0x08}, {'.', 0x07}}),
             "FFFFFFFFFFFFtttttttF.");
   // Shadow row from x + 2 for width - 2 cells; column x + width from y + 1.
@@ -41,7 +41,7 @@ TEST_F(WindowTest, WindowTouchingTheRightEdgeHasOnlyItsShadowRow) {
   MenuHeader w{61, 5, 20, 6, "", nullptr};
   OpenWindow(tk, w);
   Present();
-  EXPECT_EQ(terminal.At(80, 6), (Cell{FrameVertical, Role(colours::WindowFrame)}));
+  EXPECT_EQ(terminal.At(80, 6), (Cell{FrameVertical, Role(toolkit::WindowFrame)}));
   EXPECT_EQ(AttrMap(61, 11, 20, {{'S', 0x08}, {'.', 0x07}}), "..SSSSSSSSSSSSSSSSSS");
 }
 
@@ -93,11 +93,11 @@ TEST_F(WindowTest, CentreWindowShortensToTheScreen) {
 
 TEST_F(WindowTest, FrameLinesWipeTheTitle) {
   MenuHeader w{10, 5, 20, 6, " Options ", nullptr};
-  DrawFrame(tk, w, Role(colours::WindowFrame));
-  DrawFrameLines(tk, w, Role(colours::WindowLine));
+  DrawFrame(tk, w, Role(toolkit::WindowFrame));
+  DrawFrameLines(tk, w, Role(toolkit::WindowLine));
   Present();
   EXPECT_EQ(terminal.Text(10, 5, 20), "\xD5" + std::string(18, '\xCD') + "\xB8");
-  EXPECT_EQ(AttrMap(10, 5, 20, {{'L', Role(colours::WindowLine)}}), std::string(20, 'L'));
+  EXPECT_EQ(AttrMap(10, 5, 20, {{'L', Role(toolkit::WindowLine)}}), std::string(20, 'L'));
 }
 
 TEST_F(WindowTest, HelpLineMarkUp) {
@@ -122,17 +122,17 @@ TEST_F(WindowTest, HelpLineMarkUp) {
     const std::string row = terminal.Row(25);
     EXPECT_EQ(row, c.shown + std::string(80 - c.shown.size(), ' ')) << c.text;
     std::string attrs = AttrMap(
-        1, 25, 80, {{'K', Role(colours::BottomKey)}, {'T', Role(colours::BottomText)}, {'B', bar}});
+        1, 25, 80, {{'K', Role(toolkit::BottomKey)}, {'T', Role(toolkit::BottomText)}, {'B', bar}});
     // Blank cells past the text are in the bar colour.
     EXPECT_EQ(attrs, c.attrs + std::string(80 - c.attrs.size(), 'B')) << c.text;
   }
 }
 
 TEST_F(WindowTest, HelpLineBarTakesTheTextBackgroundAndHidingBlanksIt) {
-  tk.palette[colours::BottomText] = 0x3E;
+  tk.palette[toolkit::BottomText] = 0x3E;
   ShowHelpLine(tk, "$Enter| to choose");
   Present();
-  EXPECT_EQ(AttrAt(1, 25), Role(colours::BottomKey));
+  EXPECT_EQ(AttrAt(1, 25), Role(toolkit::BottomKey));
   EXPECT_EQ(AttrAt(6, 25), 0x3E);
   EXPECT_EQ(AttrAt(80, 25), 0x33);
   HideHelpLine(tk);

@@ -107,7 +107,6 @@ TEST(KeyDecoder, PlainAndControlKeys) {
 TEST(KeyDecoder, EscapeTiming) {
   const std::vector<Case> cases = {
       {"lone esc after the delay", {{"\x1b", 0}}, "\x1b"},
-      {"esc esc at once", {{"\x1b\x1b", 0}}, "\x1b"},
       {"sequence split over reads", {{"\x1b", 0}, {"[", 5}, {"2", 10}, {"1~", 15}}, Ext(0x44)},
       {"esc then a key after the delay", {{"\x1b", 0}, {"x", 50}}, "\x1bx"},
       {"esc then punctuation at once", {{"\x1b-", 0}}, "\x1b-"},
@@ -160,13 +159,78 @@ TEST(KeyDecoder, AltShiftOWhenNothingFollows) {
   EXPECT_EQ(Decode(d, {{"\x1bO", 0}, {"x", 100}}, 1000), Ext(0x18) + "x");
 }
 
-TEST(KeyDecoder, EightBitMetaOnlyWithoutUtf8) {
-  KeyDecoderOptions latin;
-  latin.utf8 = false;
-  KeyDecoder meta(latin);
-  EXPECT_EQ(Decode(meta, {{"\xfa\xb1", 0}}, 1000), Ext(0x2C) + Ext(0x78));
-  KeyDecoder utf8;  // in UTF-8 the same bytes are no character: dropped
-  EXPECT_EQ(Decode(utf8, {{"\xfa\xb1", 0}}, 1000), "");
+// Esc pressed twice is two Escs however the bytes arrive: each one closes a
+// window. Nothing takes Alt-Esc.
+TEST(KeyDecoder, EveryEscIsAnEsc) {
+  const std::vector<Case> cases = {
+      {"esc esc in one read", {{"\x1b\x1b", 0}}, "\x1b\x1b"},
+      {"esc esc esc in one read", {{"\x1b\x1b\x1b", 0}}, "\x1b\x1b\x1b"},
+      {"esc esc in two reads", {{"\x1b", 0}, {"\x1b", 5}}, "\x1b\x1b"},
+      {"esc esc and a letter", {{"\x1b\x1bq", 0}}, "\x1b" + Ext(0x10)},
+      {"esc esc and an arrow", {{"\x1b\x1b\x1b[B", 0}}, "\x1b\x1b" + Ext(0x50)},
+      {"esc esc then text after the delay",
+       {{"\x1b\x1b", 0}, {"a", 100}},
+       "\x1b\x1b"
+       "a"},
+  };
+  RunCases(cases, {});
+}
+
+// A byte with the high bit set is the Meta key only where the locale's
+// character set has no such characters; in an 8-bit set it is a letter, in
+// UTF-8 a part of one. FAh is u-acute in ISO 8859-1 and Meta-z in 7 bits.
+TEST(KeyDecoder, HighBitBytesByCodeset) {
+  struct Row {
+    const char* name;
+    InputCodeset codeset;
+    std::string bytes;
+    std::string keys;
+  };
+  const Row rows[] = {
+      {"7-bit: Meta-z, Meta-1, Meta-i", InputCodeset::SevenBit, "\xfa\xb1\xe9",
+       Ext(0x2C) + Ext(0x78) + Ext(0x17)},
+      {"7-bit: Meta with no Alt key", InputCodeset::SevenBit, "\xa0\x9bx", "x"},
+      {"8-bit: u-acute, e-acute, o-grave", InputCodeset::EightBit, "\xfa\xe9\xf2", "\xa3\x82\x95"},
+      {"8-bit: no code page 437 glyph", InputCodeset::EightBit, "\xa4\xbex", "x"},
+      {"8-bit: Esc and a letter is still Alt", InputCodeset::EightBit, "\x1bz", Ext(0x2C)},
+      {"UTF-8: the same bytes are no character", InputCodeset::Utf8, "\xfa\xb1", ""},
+      {"UTF-8: u-acute", InputCodeset::Utf8, "\xc3\xba", "\xa3"},
+  };
+  for (const Row& row : rows) {
+    KeyDecoderOptions options;
+    options.codeset = row.codeset;
+    KeyDecoder d(options);
+    EXPECT_EQ(Decode(d, {{row.bytes, 0}}, 1000), row.keys) << row.name;
+  }
+}
+
+// The names nl_langinfo(CODESET) gives, and what they make of a high byte.
+TEST(KeyDecoder, CodesetClassesByName) {
+  const std::pair<const char*, InputCodeset> rows[] = {
+      {"UTF-8", InputCodeset::Utf8},
+      {"utf8", InputCodeset::Utf8},
+      {"ANSI_X3.4-1968", InputCodeset::SevenBit},
+      {"ASCII", InputCodeset::SevenBit},
+      {"US-ASCII", InputCodeset::SevenBit},
+      {"", InputCodeset::SevenBit},
+      {"ISO-8859-1", InputCodeset::EightBit},
+      {"ISO-8859-15", InputCodeset::EightBit},
+      {"KOI8-R", InputCodeset::EightBit},
+      {"CP1252", InputCodeset::EightBit},
+  };
+  for (const auto& [name, codeset] : rows) EXPECT_EQ(InputCodesetOf(name), codeset) << name;
+}
+
+// What the decoder had read when the terminal goes to another program is
+// gone: it never acts afterwards.
+TEST(KeyDecoder, ClearForgetsHeldBytesAndKeys) {
+  KeyDecoder d;
+  d.Feed("\x1bz\r\x1b[", 0);
+  EXPECT_EQ(d.Poll(0), 0);
+  EXPECT_EQ(d.Poll(0), 0x2C);
+  d.Clear();
+  EXPECT_FALSE(d.Pending());
+  EXPECT_EQ(Decode(d, {{"a", 10}}, 1000), "a");
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
@@ -216,6 +280,49 @@ TEST(KeyDecoder, TerminalKeysComeFirst) {
   options.terminalKeys = {{"\x1b[G", 0x3B}};  // a terminal's own F1
   KeyDecoder d(options);
   EXPECT_EQ(Decode(d, {{"\x1b[G\x1b[A", 0}}, 1000), Ext(0x3B) + Ext(0x48));
+}
+
+// The terminal's answers to a cursor position request come in among the
+// keys, whole or split, and never turn into keys; a report from row 1 would
+// read like Shift-F3 (CSI 1 ; 2 R) and is left to the keys.
+TEST(KeyDecoder, PositionReportsAreSwallowedWheneverTheyCome) {
+  struct Report {
+    const char* name;
+    std::vector<Chunk> chunks;
+    std::string keys;
+    std::vector<std::pair<int, int>> reports;
+  };
+  const Report cases[] = {
+      {"alone", {{"\x1b[2;7R", 0}}, "", {{2, 7}}},
+      {"between keys", {{"a\x1b[3;2Rb", 0}}, "ab", {{3, 2}}},
+      {"split over two reads", {{"x\x1b[2;", 0}, {"7R\x1b[B", 1}}, "x" + Ext(0x50), {{2, 7}}},
+      {"two at once", {{"\x1b[2;7R\x1b[3;7R", 0}}, "", {{2, 7}, {3, 7}}},
+      {"after keys not yet read",
+       {{"\x1b[A\x1b[B\x1b[12;80R", 0}},
+       Ext(0x48) + Ext(0x50),
+       {{12, 80}}},
+      {"row 1 is a key's", {{"\x1b[1;2R", 0}}, Ext(0x56), {}},
+  };
+  KeyDecoderOptions options;
+  options.terminalKeys = {{"\x1b[1;2R", 0x56}};  // Shift-F3 as xterm sends it
+  for (const Report& c : cases) {
+    KeyDecoder d(options);
+    std::vector<std::pair<int, int>> reports;
+    PositionReport r;
+    // Reports are taken before the keys are read, as the terminal does
+    // while it draws.
+    std::string keys;
+    std::int64_t now = 0;
+    for (const Chunk& chunk : c.chunks) {
+      now = chunk.atMs;
+      d.Feed(chunk.bytes, now);
+      while (d.TakePositionReport(now, r)) reports.emplace_back(r.row, r.col);
+    }
+    for (int k; (k = d.Poll(now + 1000)) >= 0;) keys.push_back(static_cast<char>(k));
+    while (d.TakePositionReport(now + 1000, r)) reports.emplace_back(r.row, r.col);
+    EXPECT_EQ(keys, c.keys) << c.name;
+    EXPECT_EQ(reports, c.reports) << c.name;
+  }
 }
 
 }  // namespace

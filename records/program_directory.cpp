@@ -1,0 +1,52 @@
+#include "records/program_directory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "records/bare_name.h"
+
+namespace records {
+namespace {
+
+int OpenDirectory(const std::string& path) {
+  const char* name = path.empty() ? "." : path.c_str();
+  const int fd = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  // A directory we may enter but not list still serves by its exact names.
+  const int entryOnly = ::open(name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return entryOnly >= 0 ? entryOnly : AT_FDCWD;
+}
+
+std::string AbsoluteName(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(path.empty() ? "." : path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+ProgramDirectory::ProgramDirectory(const std::string& path)
+    : fd_(OpenDirectory(path)), name_(AbsoluteName(path)) {}
+
+ProgramDirectory::~ProgramDirectory() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string ProgramDirectory::NameOf(std::string_view upperName) const {
+  return FindNameIgnoringCaseAt(fd_, upperName);
+}
+
+bool ProgramDirectory::InPlace() const {
+  struct stat held {
+  }, named{};
+  if (::fstatat(fd_, ".", &held, 0) != 0 || held.st_nlink == 0) return false;
+  if (::stat(name_.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+}  // namespace records

@@ -1,0 +1,133 @@
+#include "records/safe_replace.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace records {
+namespace {
+
+// As many links as the system itself follows in a path.
+constexpr int MaxLinks = 40;
+
+// The directory itself, to be flushed; path-only when we may write and
+// enter it but not read it, which serves every other use.
+int OpenDirectoryAt(int dirFd, const char* path) {
+  const int fd = openat(dirFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 || errno != EACCES) return fd;
+  return openat(dirFd, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Moves `dir` and `name` one step along a path: "a/b/c" opens a/b below
+// `dir` (or below / for an absolute path) and leaves "c".
+int StepAlong(const std::string& path, FileDescriptor& dir, std::string& name) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    name = path;
+    return 0;
+  }
+  const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+  FileDescriptor next(OpenDirectoryAt(dir.get(), parent.c_str()));
+  if (!next.IsOpen()) return errno;
+  dir = std::move(next);
+  name = path.substr(slash + 1);
+  if (name.empty()) name.push_back('.');  // "dir/" names the directory itself
+  return 0;
+}
+
+// The old file's owner and group, then its mode (a change of owner clears
+// the set-user-ID bits, so the mode comes last).
+int TakeOverAttributes(int fd, const struct stat& old) {
+  struct stat own;
+  if (fstat(fd, &own) != 0) return errno;
+  if ((own.st_uid != old.st_uid || own.st_gid != old.st_gid) &&
+      fchown(fd, old.st_uid, old.st_gid) != 0) {
+    return errno;
+  }
+  return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// File systems that cannot flush a directory say so, and a directory we may
+// not read is held by a path-only descriptor (EBADF); that loses nothing.
+bool DirectoryCannotBeFlushed(int error) {
+  return error == EINVAL || error == EROFS || error == EBADF;
+}
+
+}  // namespace
+
+int FindReplaceTarget(int dirFd, const std::string& name, ReplaceTarget& target) {
+  FileDescriptor dir(OpenDirectoryAt(dirFd, "."));
+  if (!dir.IsOpen()) return errno;
+  std::string current;
+  if (int error = StepAlong(name, dir, current)) return error;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (fstatat(dir.get(), current.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return errno;
+      target.exists = false;
+      target.st = {};
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      target.exists = true;
+      target.st = st;
+      break;
+    }
+    if (hops == MaxLinks) return ELOOP;
+    char link[PATH_MAX];
+    const ssize_t n = readlinkat(dir.get(), current.c_str(), link, sizeof link);
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) == sizeof link) return ENAMETOOLONG;
+    if (int error = StepAlong(std::string(link, static_cast<std::size_t>(n)), dir, current)) {
+      return error;
+    }
+  }
+  target.dir = std::move(dir);
+  target.name = current;
+  return 0;
+}
+
+ReplaceResult SafeReplace(int dirFd, const std::string& name, const std::string& tempName,
+                          const std::function<int(int fd)>& write) {
+  ReplaceTarget target;
+  if (int error = FindReplaceTarget(dirFd, name, target)) return {error, ReplaceStep::Target};
+  const int dir = target.dir.get();
+  if (target.exists) {
+    if (!S_ISREG(target.st.st_mode)) return {NotRegularFile, ReplaceStep::Target};
+    // Renaming over a read-only file would succeed where writing it may not.
+    if (faccessat(dir, target.name.c_str(), W_OK, AT_EACCESS) != 0) {
+      return {errno, ReplaceStep::Target};
+    }
+  }
+
+  FileDescriptor temp(
+      openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!temp.IsOpen()) return {errno, ReplaceStep::Temporary};
+  auto fail = [&](int error, ReplaceStep step) {
+    temp.Close();
+    unlinkat(dir, tempName.c_str(), 0);
+    return ReplaceResult{error, step};
+  };
+  // Before anything is written: a caller that refuses a changed owner has
+  // lost no time.
+  if (target.exists) {
+    if (int error = TakeOverAttributes(temp.get(), target.st)) {
+      return fail(error, ReplaceStep::Owner);
+    }
+  }
+  if (int error = write(temp.get())) return fail(error, ReplaceStep::Write);
+  if (fsync(temp.get()) != 0) return fail(errno, ReplaceStep::Flush);
+  if (int error = temp.Close()) return fail(error, ReplaceStep::Flush);
+  if (renameat(dir, tempName.c_str(), dir, target.name.c_str()) != 0) {
+    return fail(errno, ReplaceStep::Rename);
+  }
+  if (fsync(dir) != 0 && !DirectoryCannotBeFlushed(errno)) {
+    return {errno, ReplaceStep::SyncDirectory};
+  }
+  return {0, ReplaceStep::Done};
+}
+
+}  // namespace records

@@ -1,0 +1,113 @@
+#include "setup/config_watch.h"
+
+#include <string>
+
+#include "records/regular_file.h"
+#include "records/bare_name.h"
+#include "records/config_file.h"
+#include "records/file_io.h"
+#include "records/program_directory.h"
+#include "toolkit/prompt.h"
+
+namespace setup {
+namespace {
+
+constexpr const char* ContinueHelp = "Press a key to continue.";
+constexpr const char* YesNoKeys = "YyNn";
+
+void ShowFileError(toolkit::Toolkit& tk, int error) {
+  const std::string text = std::string(records::ConfigFileName) + ": " + records::ErrorText(error);
+  toolkit::ShowPrompt(tk, {text.c_str()}, ContinueHelp, toolkit::AnyKey);
+}
+
+// Told once each time the directory is found away from its name.
+void TellIfDirectoryMoved(toolkit::Toolkit& tk, SetupState& state) {
+  if (state.directory == nullptr) return;
+  const bool inPlace = state.directory->InPlace();
+  if (!inPlace && !state.toldDirectoryMoved)
+    toolkit::ShowPrompt(tk,
+                        {"The directory of VARN.CFG has been renamed or removed!",
+                         "VARNCFG goes on working in it, wherever it is now."},
+                        ContinueHelp, toolkit::AnyKey);
+  state.toldDirectoryMoved = !inPlace;
+}
+
+// The other file's record becomes the one the screens edit: the changes
+// made so far are dropped. (A path being typed lives in the editor's own
+// buffer and reaches the record only when it is accepted.) A file that
+// holds no usable record leaves the record as it was read at start.
+void KeepOtherFile(SetupState& state) {
+  records::ConfigRecord kept{};
+  if (state.configFile->Read(kept) && kept.recordVersion == records::ConfigVersion) {
+    kept.logFlags |= records::OpenedBySetup;
+    state.referenceConfig = kept;
+  }
+  state.workingConfig = state.referenceConfig;
+}
+
+// Writes the working record into the file now held; it is then what the
+// file holds, so leaving the menus asks nothing more.
+WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
+  const int error = state.configFile->Write(state.workingConfig);
+  if (error != 0) {
+    ShowFileError(tk, error);
+    return WatchResult::Refused;
+  }
+  state.referenceConfig = state.workingConfig;
+  return moment == WatchMoment::BeforeConfigSave ? WatchResult::Saved : WatchResult::GoOn;
+}
+
+WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
+  const std::uint8_t key = toolkit::ShowPrompt(
+      tk,
+      {"VARN.CFG has been replaced by another file!",
+       "Write the changes into it, or keep it and drop the changes?"},
+      "Press '$Y|' to write the changes into the new VARN.CFG, '$N|' to keep it as it is.",
+      YesNoKeys);
+  // Either way the file at the name is the one to hold from now on: as
+  // long as it is not locked, a second VARNCFG could take it.
+  const int error = state.configFile->TakeOver();
+  if (error != 0) {
+    ShowFileError(tk, error);
+    return WatchResult::Refused;
+  }
+  state.newFile = false;
+  if (toolkit::IsYes(key)) return WriteHeld(tk, state, moment);
+  if (moment == WatchMoment::BeforeConfigSave) return WatchResult::Dropped;
+  KeepOtherFile(state);
+  return WatchResult::GoOn;
+}
+
+WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
+  const std::uint8_t key = toolkit::ShowPrompt(
+      tk, {"VARN.CFG has been deleted! Create it again with the changes? (Y/N)"},
+      "Press '$Y|' to create it, '$N|' to leave it missing.", YesNoKeys);
+  if (!toolkit::IsYes(key)) {
+    return moment == WatchMoment::BeforeConfigSave ? WatchResult::Dropped : WatchResult::GoOn;
+  }
+  const int error = state.configFile->TakeOver(true);
+  if (error != 0) {
+    ShowFileError(tk, error);
+    return WatchResult::Refused;
+  }
+  state.newFile = false;
+  return WriteHeld(tk, state, moment);
+}
+
+}  // namespace
+
+WatchResult WatchConfigFile(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
+  TellIfDirectoryMoved(tk, state);
+  if (state.configFile == nullptr || !state.configFile->IsOpen()) return WatchResult::GoOn;
+  switch (state.configFile->NameNow()) {
+    case records::ConfigName::Held:
+      return WatchResult::GoOn;
+    case records::ConfigName::Replaced:
+      return OnReplaced(tk, state, moment);
+    case records::ConfigName::Missing:
+      return OnMissing(tk, state, moment);
+  }
+  return WatchResult::GoOn;
+}
+
+}  // namespace setup

@@ -1,0 +1,153 @@
+// A built program on the slave side of a pseudo-terminal, its output drawn
+// by libvterm into a screen of cells: tests wait on what a user would see
+// (the text of the rows, a cell's colours, the cursor), never on the bytes
+// the program happened to write. The writer may find a shorter way to draw
+// the same screen and no test notices.
+//
+//   testing_support::PtySession p({.program = VARN_BUILD_DIR "/varncfg", .dir = dir});
+//   ASSERT_TRUE(p.WaitFor("Scheduler"));   // fails with the screen shown
+//   p.Send(testing_support::term::Down + testing_support::term::Enter);
+//   ASSERT_TRUE(p.WaitFor("Keep SUMMARY.LOG"));
+//   EXPECT_EQ(p.At(4, 0).bg, 4);           // blue work area
+//   p.Send(testing_support::term::Esc);    // a lone Esc: Send lets it settle
+//   EXPECT_EQ(p.WaitExitCode(), 0);
+//
+// Every wait is bounded (20 s by default) and fails with the screen and the
+// cursor in its message, so a broken program fails a test instead of
+// hanging it. The program's output is read only while a wait or Settle()
+// runs; the terminal's answers to the program's queries (cursor position,
+// device attributes) go back to it as a terminal's would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// What a terminal sends for the keys the tests press.
+namespace term {
+inline const std::string Up = "\x1b[A";
+inline const std::string Down = "\x1b[B";
+inline const std::string Right = "\x1b[C";
+inline const std::string Left = "\x1b[D";
+inline const std::string Insert = "\x1b[2~";
+inline const std::string Delete = "\x1b[3~";
+inline const std::string F10 = "\x1b[21~";
+inline const std::string Enter = "\r";
+inline const std::string Esc = "\x1b";
+inline const std::string Space = " ";
+inline const std::string AltZ = "\x1bz";
+inline const std::string CtrlC = "\x03";
+}  // namespace term
+
+struct PtyOptions {
+  std::string program;            // path of the program to run
+  std::vector<std::string> args;  // its arguments after argv[0]
+  std::filesystem::path dir;      // its working directory
+  std::filesystem::path errors;   // where its standard error goes; empty: dir/stderr
+  bool errorsOnTerminal = false;  // standard error on the terminal instead
+  // Its whole environment. Empty: TERM=xterm-256color, LANG=C.UTF-8,
+  // PATH=/usr/bin:/bin, SHELL=/bin/sh and HOME=dir.
+  std::vector<std::string> env;
+  std::vector<std::string> moreEnv;  // NAME=value added to the above
+  // Runs in the child before exec (false: the child gives up, exit 126):
+  // dropping privileges, limits, ignored signals.
+  std::function<bool()> inChild;
+  int cols = 80, rows = 25;
+};
+
+// One cell as libvterm shows it. Colours are palette indexes (0-255), -1
+// for the terminal's default.
+struct Cell {
+  std::string text;  // UTF-8, " " for an empty cell
+  int fg = -1, bg = -1;
+  bool bold = false, blink = false, reverse = false;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct CursorPos {
+  int row = 0, col = 0;
+  friend bool operator==(const CursorPos&, const CursorPos&) = default;
+};
+
+class PtySession {
+ public:
+  explicit PtySession(PtyOptions options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Types `bytes` as one write. A lone Esc is followed by a pause longer
+  // than any escape delay, so it is read as the Esc key and not as the
+  // start of whatever is sent next.
+  void Send(const std::string& bytes);
+
+  // The text of a row (0-based), trailing blanks dropped.
+  std::string Row(int row) const;
+  // Every row, each ended by a newline.
+  std::string Screen() const;
+  Cell At(int row, int col) const;
+  CursorPos Cursor() const;
+  bool CursorVisible() const { return cursorVisible_; }
+  bool AltScreen() const { return altScreen_; }
+  // The parameter of the last cursor style request (DECSCUSR), -1 if none:
+  // 0 is the user's own shape.
+  int LastCursorStyle() const { return cursorStyle_; }
+
+  // Waits for the screen to show `text` / no longer show it / for
+  // `condition`; on time-out the failure names `what` and shows the screen.
+  ::testing::AssertionResult WaitFor(const std::string& text);
+  ::testing::AssertionResult WaitForGone(const std::string& text);
+  ::testing::AssertionResult WaitUntil(const std::function<bool()>& condition,
+                                       const std::string& what);
+  // Reads output until none has come for `quiet`: the screen is complete.
+  void Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
+
+  // Waits for the program to end and reads what it wrote last. The wait
+  // status, or -1 on time-out (then the program is left running).
+  int WaitExit();
+  // As a shell reports it: the exit code, 128 + the signal, -1 on time-out.
+  int WaitExitCode();
+
+  // The terminal goes away, as when an ssh connection drops.
+  void CloseMaster();
+  termios ModesNow() const;
+  const termios& ModesBefore() const { return before_; }
+  // Bytes typed but not yet read by anyone on the terminal.
+  int PendingInput() const;
+  pid_t pid() const { return pid_; }
+
+  std::chrono::milliseconds timeout{20000};
+
+ private:
+  struct Vt;
+  bool Drain(int waitMs);
+  void Feed(const char* bytes, std::size_t n);
+  std::string Describe() const;
+
+  std::unique_ptr<Vt> vt_;
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = -1;
+  termios before_{};
+  bool cursorVisible_ = true, altScreen_ = false;
+  int cursorStyle_ = -1;
+  int rows_, cols_;
+
+  friend struct VtCallbacks;
+};
+
+// Whether two sets of terminal modes are the same where a program may
+// change them.
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace testing_support
