@@ -7,6 +7,8 @@
 #include "colours/info_text.h"
 #include "toolkit/menu.h"
 #include "toolkit/toolkit.h"
+#include "version/build_stamp.h"
+#include "version/version.h"
 
 namespace colours {
 namespace {
@@ -49,11 +51,11 @@ int InfoScreen(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
   const bool monochrome = tk.terminal.IsMonochrome();
 
   char title[80];
-  std::snprintf(title, sizeof title, "%s %s - %s.", ProductName, ProductVersion,
+  std::snprintf(title, sizeof title, "%s %s - %s.", ProductName, version::Text(),
                 ProductDescription);
   char built[80];
-  std::snprintf(built, sizeof built, "This version was compiled on %s at %s", BuildDate(),
-                BuildTime());
+  std::snprintf(built, sizeof built, "This version was compiled on %s at %s", version::BuildDate(),
+                version::BuildTime());
   const std::string host = HostLine(tk.host);
 
   PutCentred(tk, window, window.y + 2, b | 0x0B, title);

@@ -13,6 +13,6 @@ scripts/build.sh build-asan -DVARN_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$jobs")
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARN_FUZZ=ON \
-  -DVARN_TESTS=OFF >/dev/null
+  -DVARN_WERROR=ON -DVARN_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs"
 (cd build-fuzz && ctest --output-on-failure -L fuzz -j"$jobs")

@@ -4,9 +4,9 @@
 
 #include "records/bare_name.h"
 #include "records/config_file.h"
+#include "records/file_io.h"
 #include "records/program_directory.h"
-#include "records/regular_file.h"
-#include "setup/prompts.h"
+#include "toolkit/prompt.h"
 
 namespace setup {
 namespace {
@@ -16,7 +16,7 @@ constexpr const char* YesNoKeys = "YyNn";
 
 void ShowFileError(toolkit::Toolkit& tk, int error) {
   const std::string text = std::string(records::ConfigFileName) + ": " + records::ErrorText(error);
-  ShowPrompt(tk, {text.c_str()}, ContinueHelp, AnyKey);
+  toolkit::ShowPrompt(tk, {text.c_str()}, ContinueHelp, toolkit::AnyKey);
 }
 
 // Told once each time the directory is found away from its name.
@@ -24,10 +24,10 @@ void TellIfDirectoryMoved(toolkit::Toolkit& tk, SetupState& state) {
   if (state.directory == nullptr) return;
   const bool inPlace = state.directory->InPlace();
   if (!inPlace && !state.toldDirectoryMoved)
-    ShowPrompt(tk,
-               {"The directory of VARN.CFG has been renamed or removed!",
-                "VARNCFG goes on working in it, wherever it is now."},
-               ContinueHelp, AnyKey);
+    toolkit::ShowPrompt(tk,
+                        {"The directory of VARN.CFG has been renamed or removed!",
+                         "VARNCFG goes on working in it, wherever it is now."},
+                        ContinueHelp, toolkit::AnyKey);
   state.toldDirectoryMoved = !inPlace;
 }
 
@@ -57,7 +57,7 @@ WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
 }
 
 WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
-  const std::uint8_t key = ShowPrompt(
+  const std::uint8_t key = toolkit::ShowPrompt(
       tk,
       {"VARN.CFG has been replaced by another file!",
        "Write the changes into it, or keep it and drop the changes?"},
@@ -71,17 +71,17 @@ WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment mome
     return WatchResult::Refused;
   }
   state.newFile = false;
-  if (IsYes(key)) return WriteHeld(tk, state, moment);
+  if (toolkit::IsYes(key)) return WriteHeld(tk, state, moment);
   if (moment == WatchMoment::BeforeConfigSave) return WatchResult::Dropped;
   KeepOtherFile(state);
   return WatchResult::GoOn;
 }
 
 WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
-  const std::uint8_t key =
-      ShowPrompt(tk, {"VARN.CFG has been deleted! Create it again with the changes? (Y/N)"},
-                 "Press '$Y|' to create it, '$N|' to leave it missing.", YesNoKeys);
-  if (!IsYes(key)) {
+  const std::uint8_t key = toolkit::ShowPrompt(
+      tk, {"VARN.CFG has been deleted! Create it again with the changes? (Y/N)"},
+      "Press '$Y|' to create it, '$N|' to leave it missing.", YesNoKeys);
+  if (!toolkit::IsYes(key)) {
     return moment == WatchMoment::BeforeConfigSave ? WatchResult::Dropped : WatchResult::GoOn;
   }
   const int error = state.configFile->TakeOver(true);

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "records/bare_name.h"
-#include "records/regular_file.h"
+#include "records/file_io.h"
 #include "setup/config_watch.h"
 #include "setup/gecho_import.h"
-#include "setup/prompts.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
+#include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
+#include "version/version.h"
 
 namespace setup {
 namespace {
@@ -53,11 +54,8 @@ void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& f
       Discard(state, file);
       return;
     }
-    const std::uint8_t key =
-        ShowPrompt(tk, {"Save changes (Y/N)?"},
-                   "Press '$Y|' to save changes, '$N|' to discard them, or <$Esc|> to continue.",
-                   YesNoEscKeys);
-    if (IsYes(key)) {
+    const std::uint8_t key = toolkit::AskSaveChanges(tk);
+    if (toolkit::IsYes(key)) {
       switch (WatchConfigFile(tk, state, WatchMoment::BeforeConfigSave)) {
         case WatchResult::GoOn:
           break;
@@ -77,10 +75,10 @@ void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& f
       }
       // Nothing is lost: the user is back in the main menu with the changes.
       const std::string text = FileError(error);
-      ShowPrompt(tk, {text.c_str()}, "Press a key to continue.", AnyKey);
+      toolkit::ShowPrompt(tk, {text.c_str()}, "Press a key to continue.", toolkit::AnyKey);
       continue;
     }
-    if (IsNo(key)) {
+    if (toolkit::IsNo(key)) {
       Discard(state, file);
       return;
     }
@@ -117,7 +115,7 @@ void DrawBackdrop(toolkit::Toolkit& tk) {
   header.width = static_cast<std::int16_t>(s.ScreenCols);
   header.height = 4;
   toolkit::DrawFrameLines(tk, header, tk.Attr(toolkit::HeaderFrame));
-  s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", "1.10", EditionText);
+  s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", version::Text(), EditionText);
   s.PrintXY(3, 3, headerText, "%s", HeaderSecondLine);
   s.FillBlock(1, 5, s.ScreenCols, s.ScreenRows - 6, tk.Attr(toolkit::Background),
               tk.Attr(toolkit::BgCharacter));
@@ -137,9 +135,9 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
   const int openError = file.Open();
   if (openError == ENOENT) {
     DrawBackdrop(tk);
-    const std::uint8_t key =
-        ShowPrompt(tk, {"VARN.CFG not found!"},
-                   "Press <$Space|> to create a new one, or <$Esc|> to exit.", SpaceEscKeys);
+    const std::uint8_t key = toolkit::ShowPrompt(
+        tk, {"VARN.CFG not found!"}, "Press <$Space|> to create a new one, or <$Esc|> to exit.",
+        toolkit::SpaceEscKeys);
     if (key != toolkit::KeyEsc) {
       const int createError = file.Create();
       if (createError != 0) FailOnFile(tk, createError);
@@ -158,7 +156,8 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
     ready = true;
   } else {
     DrawBackdrop(tk);
-    ShowPrompt(tk, {"VARN.CFG is outdated.. Delete or upgrade.."}, "Press a key to exit.", AnyKey);
+    toolkit::ShowPrompt(tk, {"VARN.CFG is outdated.. Delete or upgrade.."}, "Press a key to exit.",
+                        toolkit::AnyKey);
   }
 
   if (ready) state.configFile = &file;

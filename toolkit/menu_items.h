@@ -14,6 +14,14 @@ inline int ItemTextLength(const MenuItem& item) {
   return static_cast<int>(std::strlen(ItemText(item)));
 }
 
+// The screen row of item `index` (counted from 0): one empty row under the
+// top frame, then one row per item.
+inline int ItemRow(const MenuHeader& table, int index) { return table.y + index + 2; }
+
+// Where a handler shows an item's value: two blanks after the labels of a
+// table whose label width is `labelWidth`.
+inline int ValueColumn(const MenuHeader& table, int labelWidth) { return table.x + labelWidth + 4; }
+
 // Items up to the one of kind ItemEnd; a table holds at most MaxMenuItems.
 inline int CountItems(const MenuHeader& table) {
   int n = 0;

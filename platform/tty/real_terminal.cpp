@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/locale.h"
 #include "platform/tty/signal_guard.h"
 
 namespace platform {
@@ -26,6 +27,8 @@ constexpr int MinCols = 80;
 constexpr int MinRows = 24;
 // How long the first screen waits for the REP probe's answer.
 constexpr int FirstScreenWaitMs = 25;
+// How often a program sent on in the background looks for the foreground.
+constexpr int BackgroundCheckMs = 100;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -36,28 +39,6 @@ Size QuerySize() {
   winsize ws{};
   if (ioctl(OutputFd, TIOCGWINSZ, &ws) != 0) return {};
   return {ws.ws_col, ws.ws_row};
-}
-
-// The character set of the locale the user chose, from the environment as
-// setlocale would pick it (LC_ALL, then LC_CTYPE, then LANG). Reading the
-// names instead of loading the locale keeps start-up short.
-const char* ChosenLocale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return nullptr;
-}
-
-bool LocaleIsUtf8() {
-  const char* chosen = ChosenLocale();
-  if (chosen == nullptr) return false;
-  std::string codeset = chosen;
-  const std::size_t dot = codeset.find('.');
-  if (dot == std::string::npos) return false;
-  codeset = codeset.substr(dot + 1, codeset.find('@', dot) - dot - 1);
-  for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return codeset == "utf-8" || codeset == "utf8";
 }
 
 // What a typed byte with the high bit set is. Only the locale's own
@@ -162,7 +143,7 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
   term->probeWanted_ = probe;
-  term->TakeTerminal();
+  term->TakeTerminal(true);
   return term;
 }
 
@@ -176,12 +157,12 @@ RealTerminal::RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, 
 
 RealTerminal::~RealTerminal() { Shutdown(); }
 
-void RealTerminal::TakeTerminal() {
+void RealTerminal::TakeTerminal(bool dropTypedKeys) {
   tty::signal_guard::InstallHandlers();
   tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
   const termios raw = RawModes(found_);
-  tcsetattr(InputFd, TCSAFLUSH, &raw);
-  decoder_.Clear();
+  tcsetattr(InputFd, dropTypedKeys ? TCSAFLUSH : TCSADRAIN, &raw);
+  if (dropTypedKeys) decoder_.Clear();
   tty::signal_guard::TakeResized();
   // Taking the terminal covers whatever a continue asked for.
   tty::signal_guard::TakeContinued();
@@ -193,6 +174,7 @@ void RealTerminal::TakeTerminal() {
   owned_ = true;
   // Asked once a run; the first screens go out without REP meanwhile.
   if (probeWanted_ && !probe_.Asked()) Send(probe_.Question(writer_.caps().utf8, NowMs()));
+  inBackground_ = false;
 }
 
 void RealTerminal::GiveBack() {
@@ -236,7 +218,8 @@ void RealTerminal::Send(const std::string& bytes) {
 }
 
 bool RealTerminal::CheckScreen() {
-  if (tty::signal_guard::TakeContinued() && TakeBackAfterStop()) return true;
+  const bool continued = tty::signal_guard::TakeContinued();
+  if ((continued || inBackground_) && TakeBackAfterStop()) return true;
   if (!tty::signal_guard::TakeResized()) return false;
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
@@ -248,17 +231,22 @@ bool RealTerminal::CheckScreen() {
 
 // Continued, after a stop of any kind: the shell has had the terminal and
 // left it in its own modes and on its own screen. Only the foreground takes
-// it back (raw modes, alternate screen, cursor, every cell); a program sent
-// on in the background (bg) waits for the continue of its fg.
+// it back (raw modes, alternate screen, cursor, every cell). A program sent
+// on in the background (bg) keeps off the terminal until it is in the
+// foreground again; the shell's fg sends no continue to a running job.
 bool RealTerminal::TakeBackAfterStop() {
-  if (!owned_ || shut_ || lost_ || !InForeground()) return false;
+  if (!owned_ || shut_ || lost_) return false;
+  inBackground_ = !InForeground();
+  if (inBackground_) return false;
   if (tty::signal_guard::TakeHandedBack()) {
     // Given back for the stop: the modes the shell may have changed since
     // are the ones to give back at the end.
     termios now{};
     if (tcgetattr(InputFd, &now) == 0) found_ = now;
   }
-  TakeTerminal();
+  // Keys typed before the stop, and after the shell's fg, are this
+  // program's: they stay.
+  TakeTerminal(false);
   return true;
 }
 
@@ -273,6 +261,7 @@ void RealTerminal::Present(const Frame& frame) {
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
   lastFrame_.cells = lastCells_.data();
+  if (inBackground_) return;  // drawn whole once back in the foreground
   out_.clear();
   writer_.Render(lastFrame_, visible_, out_);
   if (!out_.empty()) Send(out_);
@@ -310,6 +299,12 @@ int RealTerminal::ReadByte() {
     if (const int key = decoder_.Poll(NowMs()); key >= 0) return key;
     if (lost_ || !owned_) return NoMoreInput;
     if (CheckScreen()) Repaint();
+    if (inBackground_) {
+      // Reading now would stop the program again (SIGTTIN); look for the
+      // foreground now and then instead.
+      poll(nullptr, 0, BackgroundCheckMs);
+      continue;
+    }
     pollfd p{InputFd, POLLIN, 0};
     const int ready = poll(&p, 1, decoder_.TimeoutMs(NowMs()));
     if (ready < 0) {
@@ -347,7 +342,7 @@ bool RealTerminal::Resume() {
     tcsetpgrp(InputFd, us);
     sigaction(SIGTTOU, &old, nullptr);
   }
-  TakeTerminal();
+  TakeTerminal(true);
   return true;
 }
 

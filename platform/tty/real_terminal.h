@@ -49,7 +49,9 @@ class RealTerminal final : public Terminal {
 
  private:
   RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, termios found, Size size);
-  void TakeTerminal();
+  // Raw modes, alternate screen, every cell to be drawn; `dropTypedKeys`:
+  // what was typed before (for another program) is dropped.
+  void TakeTerminal(bool dropTypedKeys);
   void GiveBack();
   std::string LeaveSequence() const;
   void Send(const std::string& bytes);
@@ -75,6 +77,8 @@ class RealTerminal final : public Terminal {
   bool owned_ = false;  // raw mode and alternate screen in force
   bool shut_ = false;
   bool lost_ = false;  // the terminal hung up: no key can come again
+  // Continued in the background: the terminal is the shell's for now.
+  bool inBackground_ = false;
   std::string out_;
   // A copy of the last frame, so a resize can be repainted at once.
   std::vector<Cell> lastCells_;

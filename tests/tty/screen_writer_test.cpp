@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/cp437.h"
+#include "tests/tty/pc_colours.h"
 
 namespace platform::tty {
 namespace {
@@ -78,9 +79,11 @@ char32_t ExpectedChar(const TerminalCaps& caps, Cell cell) {
       const int fg = cell.attr & 15, bg = cell.attr >> 4;
       bool ok = ch == ExpectedChar(caps, cell);
       if (caps.colours >= 16) {
-        ok = ok && Index(got.fg) == AnsiColour(fg) && Index(got.bg) == AnsiColour(bg);
+        ok = ok && Index(got.fg) == TerminalColourOfPc[fg] &&
+             Index(got.bg) == TerminalColourOfPc[bg];
       } else if (caps.colours == 8) {
-        ok = ok && Index(got.fg) == AnsiColour(fg & 7) && Index(got.bg) == AnsiColour(bg & 7) &&
+        ok = ok && Index(got.fg) == TerminalColourOfPc[fg & 7] &&
+             Index(got.bg) == TerminalColourOfPc[bg & 7] &&
              (fg == bg || (got.attrs.bold != 0) == ((fg & 8) != 0));
       } else if (fg != bg) {
         const bool reverse = (bg & 7) > (fg & 7);
@@ -359,8 +362,8 @@ TEST(ScreenWriter, BlinkMode) {
     screen.Write(out);
     const VTermScreenCell cell = screen.At(24, 79);
     EXPECT_EQ(cell.attrs.blink != 0, blink);
-    EXPECT_EQ(Index(cell.bg), blink ? AnsiColour(1) : AnsiColour(9));
-    EXPECT_EQ(Index(cell.fg), AnsiColour(0xE));
+    EXPECT_EQ(Index(cell.bg), blink ? 4 : 12);  // blue, or light blue
+    EXPECT_EQ(Index(cell.fg), 11);              // yellow
   }
 }
 
