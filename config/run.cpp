@@ -11,7 +11,8 @@
 #include "config/text_reader.h"
 #include "config/text_writer.h"
 #include "config/varn_files.h"
-#include "config/version.h"
+#include "records/regular_file.h"
+#include "version/version.h"
 #include "records/config_record.h"
 #include "records/file_io.h"
 #include "records/schedule_record.h"
@@ -199,7 +200,7 @@ class Command {
   }
 
   int SystemError(int error) {
-    std::fprintf(s_.err, "%s: %s\n", files_.failedName().c_str(), records::ErrorText(error));
+    std::fprintf(s_.err, "%s: %s\n", files_.failedName().c_str(), records::ErrorText(error).c_str());
     return Failed;
   }
 
@@ -225,7 +226,7 @@ int Run(const std::vector<std::string>& args, const Streams& streams) {
       return std::fflush(streams.out) == 0 ? Ok : Failed;
     }
     if (arg == "--version") {
-      std::fprintf(streams.out, "varn-config %s\n", Version);
+      std::fputs(version::VersionMessage("varn-config").c_str(), streams.out);
       return std::fflush(streams.out) == 0 ? Ok : Failed;
     }
     if (arg == "-C") {

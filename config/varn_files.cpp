@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/config_record.h"
 #include "records/safe_replace.h"
@@ -48,9 +49,8 @@ int WriteAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
 // A FIFO or a device is not a file of records: opening it must not block,
 // and it is refused. The descriptor, or -errno (-NotRegularFile).
 int OpenRegular(int dirFd, const std::string& name, int flags) {
-  records::FileDescriptor file;
-  if (int error = records::OpenRegularFile(dirFd, name, file, flags)) return -error;
-  return file.Release();
+  const int fd = records::OpenRegularAt(dirFd, name, O_RDONLY | flags);
+  return fd >= 0 ? fd : -errno;
 }
 
 // The temporary file SCHEDULE.DAT is written to before it replaces the old one.

@@ -12,6 +12,7 @@
 
 #include "platform/host_path.h"
 #include "platform/locale.h"
+#include "records/regular_file.h"
 #include "records/cp437_text.h"
 #include "records/file_io.h"
 
@@ -195,9 +196,8 @@ int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
 int DosView::OpenRegularForReading(std::string_view dosPath) const {
   const std::optional<std::string> host = ToHost(dosPath);
   if (!host) return -ENODEV;
-  records::FileDescriptor file;
-  if (const int error = records::OpenRegularFile(AT_FDCWD, *host, file)) return -error;
-  return file.Release();
+  const int fd = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY);
+  return fd >= 0 ? fd : -errno;
 }
 
 std::optional<std::string> DosView::ToHost(std::string_view dosPath) const {

@@ -8,8 +8,8 @@
 #include <cerrno>
 
 #include "records/bare_name.h"
-#include "records/file_io.h"
 #include "records/new_file_guard.h"
+#include "records/regular_file.h"
 
 namespace records {
 
@@ -18,16 +18,8 @@ ConfigFile::ConfigFile(const ProgramDirectory& directory) : directory_(directory
 ConfigFile::~ConfigFile() { Close(); }
 
 int ConfigFile::OpenLocked(int flags, int& fd) const {
-  fd = -1;
-  if ((flags & O_CREAT) != 0) {
-    // A file made here and now is a regular one.
-    fd = ::openat(directory_.fd(), name_.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-  } else {
-    FileDescriptor file;
-    if (const int error = OpenRegularFile(directory_.fd(), name_, file, flags)) return error;
-    fd = file.Release();
-  }
+  fd = OpenRegularAt(directory_.fd(), name_, flags);
+  if (fd < 0) return errno;
   // DOS's deny-all sharing: UPDATE takes a shared lock, so either program
   // keeps the other out while it holds the file.
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

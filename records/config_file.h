@@ -28,8 +28,7 @@ class ConfigFile {
 
   // Opens the existing file (any spelling of VARN.CFG) for reading and
   // writing and takes the lock. 0, or the error number (ENOENT: no file,
-  // EISDIR, or NotRegularFile for a FIFO, device or the like, left as it
-  // is: see records/file_io.h).
+  // NotRegularFile: a FIFO, device or the like, left as it is).
   int Open();
   // Creates VARN.CFG, only if no such file exists yet, and takes the lock.
   // Until its first Write the file counts as this run's unsaved new file:

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dos_view.h"
+#include "records/regular_file.h"
 #include "records/file_io.h"
 #include "schedule/field_text.h"
 #include "schedule/percent_vars.h"
@@ -32,9 +33,8 @@ std::string GEchoPath(const SchedulerState& state) {
 // or feed anything, and counts as a SETUP.GE that cannot be opened.
 int OpenSetup(const SchedulerState& state, const std::string& path) {
   if (state.dosView) return state.dosView->OpenRegularForReading(path);
-  records::FileDescriptor file;
-  if (const int error = records::OpenRegularFile(AT_FDCWD, path, file)) return -error;
-  return file.Release();
+  const int fd = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY);
+  return fd >= 0 ? fd : -errno;
 }
 
 // Reads up to `size` bytes; a short file gives fewer. -1 when the file

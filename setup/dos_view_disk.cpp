@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "records/regular_file.h"
 #include "records/config_record.h"
 #include "records/file_io.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/file_io.h"
 #include "setup/config_watch.h"

@@ -149,7 +149,7 @@ TEST(Check, ExitsWithTwoWhenAFileCannotBeRead) {
   mkdir((dir / "SCHEDULE.DAT").c_str(), 0755);
   run = RunConfig(dir, {"check"});
   EXPECT_EQ(2, run.status);
-  EXPECT_EQ("SCHEDULE.DAT: Is a directory\n", run.err);
+  EXPECT_EQ("SCHEDULE.DAT: not a regular file\n", run.err);
 }
 
 }  // namespace

@@ -263,7 +263,7 @@ TEST(CommandLine, HelpVersionDirectoryAndUsageErrors) {
 
   run = RunConfig(elsewhere, {"--version"});
   EXPECT_EQ(0, run.status);
-  EXPECT_EQ("varn-config 1.10\n", run.out);
+  EXPECT_EQ(0u, run.out.rfind("varn-config (VARN) 1.10", 0)) << run.out;
 
   run = RunConfig(elsewhere, {"--help"});
   EXPECT_EQ(0, run.status);

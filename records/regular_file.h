@@ -1,0 +1,24 @@
+// Opening the files VARN's programs read, so that a name that is not a
+// regular file (a FIFO, a device, a directory, a socket) never blocks the
+// open and is never taken for a file of records.
+#pragma once
+
+#include <string>
+
+namespace records {
+
+// Not an errno value: what OpenRegularAt reports for a name that opens but
+// is not a regular file. ErrorText gives its text.
+inline constexpr int NotRegularFile = 0x7F00;
+
+// The system's text for an errno value, or "not a regular file".
+std::string ErrorText(int error);
+
+// Opens `name` relative to `dirfd` (AT_FDCWD: the working directory) with
+// `flags` plus close-on-exec, without waiting on a FIFO or device and
+// without taking a terminal as the controlling one. The descriptor (in
+// blocking mode again), or -1 with errno set; NotRegularFile when the name
+// is not a regular file, which is then closed again untouched.
+int OpenRegularAt(int dirfd, const std::string& name, int flags, int mode = 0666);
+
+}  // namespace records
