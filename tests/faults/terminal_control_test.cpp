@@ -4,7 +4,6 @@
 // and no TERM at all. Read back on a libvterm screen.
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <vterm_keycodes.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -17,8 +16,8 @@
 namespace faults {
 namespace {
 
-const std::string& KeyDown = testing_support::term::Down;
-const std::string& KeyEsc = testing_support::term::Esc;
+namespace term = testing_support::term;
+using testing_support::TerminalAction;
 
 constexpr const char* MainMenu = "Setup colors";
 constexpr const char* BarOnPaths = "Pathnames to use.";
@@ -26,15 +25,7 @@ constexpr const char* BarOnOptions = "General behaviour of VARN.";
 constexpr const char* PathsWindow = "Path and filename of logfile.";
 constexpr const char* Sentence = "Use the EXIT command to return to VARNCFG.";
 
-using testing_support::PtyOptions;
-
-// The environment varncfg gets by default, with TERM set as given.
-std::vector<std::string> Environment(const Scratch& dir, const std::string& term) {
-  return {"TERM=" + term, "LANG=C.UTF-8", "PATH=/usr/bin:/bin", "SHELL=/bin/sh",
-          "HOME=" + dir.path().string()};
-}
-
-PtyOptions Varncfg(const Scratch& dir) {
+testing_support::PtyOptions Varncfg(const Scratch& dir) {
   WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
   return VarncfgIn(dir.path());
 }
@@ -57,11 +48,11 @@ TEST(TerminalControl, ContinuedAfterAStopOfAnyKindTakesTheTerminalBack) {
     s.Show("\x1b[?1049l\x1b[2J$ fg\r\n");
     ASSERT_EQ(s.Screen().find(MainMenu), std::string::npos);
     ::kill(s.pid(), SIGCONT);
-    ASSERT_TRUE(s.WaitFor(MainMenu));
+    ASSERT_TRUE(s.WaitFor(MainMenu)) << strsignal(stop);
     EXPECT_TRUE(RawModes(s.ModesNow())) << strsignal(stop);
-    s.Send("\x03" + KeyDown);
-    ASSERT_TRUE(s.WaitFor(BarOnOptions));
-    s.Send(KeyEsc);
+    s.Send("\x03" + term::Down);
+    ASSERT_TRUE(s.WaitFor(BarOnOptions)) << strsignal(stop);
+    s.Send(term::Esc);
     const int status = s.WaitExit();
     ASSERT_TRUE(WIFEXITED(status)) << strsignal(stop) << ": status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -83,11 +74,10 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
 TEST(TerminalControl, JobControlShellStopBgAndFg) {
   Scratch dir;
   WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
-  PtyOptions options;
-  options.dir = dir.path();
+  testing_support::PtyOptions options = VarncfgIn(dir.path());
   options.program = "/bin/bash";
   options.args = {"--norc", "--noprofile", "-i"};
-  options.errorsOnTerminal = true;
+  options.errors = "/dev/tty";  // the shell's prompt
   options.moreEnv = {"PS1=$ "};
   PtySession s(options);
   ASSERT_TRUE(s.WaitFor("$ "));
@@ -111,9 +101,9 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   s.Send("fg\r");
   ASSERT_TRUE(s.WaitFor(MainMenu));
   EXPECT_TRUE(RawModes(s.ModesNow()));
-  s.Send("\x03" + KeyDown);
+  s.Send("\x03" + term::Down);
   ASSERT_TRUE(s.WaitFor(BarOnOptions));
-  s.Send(KeyEsc);
+  s.Send(term::Esc);
   ASSERT_TRUE(s.WaitForGone(BarOnOptions));
   s.Send("echo status-$?-\r");
   EXPECT_TRUE(s.WaitFor("status-0-"));
@@ -135,9 +125,9 @@ TEST(TerminalControl, KeysTypedWithAltZAreNotReplayedAfterTheShell) {
   EXPECT_EQ(s.Screen().find(PathsWindow), std::string::npos) << s.Screen();
   EXPECT_NE(s.Screen().find(BarOnPaths), std::string::npos) << s.Screen();
   // The menu answers the next key as usual.
-  s.Send(KeyDown);
+  s.Send(term::Down);
   ASSERT_TRUE(s.WaitFor(BarOnOptions));
-  s.Send(KeyEsc);
+  s.Send(term::Esc);
   const int status = s.WaitExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -146,11 +136,11 @@ TEST(TerminalControl, KeysTypedWithAltZAreNotReplayedAfterTheShell) {
 // What the terminal sends for a click, a paste, focus, the Up key and the
 // keypad's 1, and how it shows a letter: all as on a terminal nobody set up.
 void ExpectPlainTerminal(PtySession& s, const char* when) {
-  EXPECT_EQ(s.MouseClick(), "") << when << ": mouse reports";
-  EXPECT_EQ(s.Paste(), "") << when << ": bracketed paste";
-  EXPECT_EQ(s.FocusIn(), "") << when << ": focus events";
-  EXPECT_EQ(s.Key(VTERM_KEY_UP), "\x1b[A") << when << ": cursor keys";
-  EXPECT_EQ(s.Key(VTERM_KEY_KP_1), "1") << when << ": keypad";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), "") << when << ": mouse reports";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::Paste), "") << when << ": bracketed paste";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::FocusIn), "") << when << ": focus events";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::UpKey), term::Up) << when << ": cursor keys";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::KeypadOne), "1") << when << ": keypad";
 }
 
 // A program in the Alt-Z shell switches on mouse reports, bracketed paste,
@@ -171,9 +161,9 @@ TEST(TerminalControl, ModesAChildLeavesBehindAreReset) {
   s.Settle();
   EXPECT_NE(s.Screen().find(MainMenu), std::string::npos) << s.Screen();
   ExpectPlainTerminal(s, "back from the shell");
-  s.Send(KeyDown);
+  s.Send(term::Down);
   ASSERT_TRUE(s.WaitFor(BarOnOptions));
-  s.Send(KeyEsc);
+  s.Send(term::Esc);
   const int status = s.WaitExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   ExpectPlainTerminal(s, "after the end");
@@ -192,13 +182,13 @@ TEST(TerminalControl, WithoutAnAlternateScreenTheUsersRowsKeepTheTerminalsColour
   for (const Row& row : {Row{"linux", false}, Row{"screen", false}, Row{"vt100", false},
                          Row{"xterm-256color", true}}) {
     Scratch dir;
-    PtyOptions options = Varncfg(dir);
-    options.env = Environment(dir, row.term);
+    testing_support::PtyOptions options = Varncfg(dir);
+    options.env = {std::string("TERM=") + row.term, "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
     options.altScreen = row.altScreen;
     PtySession s(options);
     s.Show("\x1b[31;47m" + std::string(80, '#') + "\x1b[0m");  // the user's screen before
-    ASSERT_TRUE(s.WaitFor(BarOnPaths));
-    s.Send(KeyEsc);
+    ASSERT_TRUE(s.WaitFor(BarOnPaths)) << row.term;
+    s.Send(term::Esc);
     const int status = s.WaitExit();
     ASSERT_TRUE(WIFEXITED(status)) << row.term << ": status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -221,14 +211,15 @@ TEST(TerminalControl, WithoutAnAlternateScreenTheUsersRowsKeepTheTerminalsColour
 TEST(TerminalControl, TermUnsetIsNamed) {
   for (bool empty : {false, true}) {
     Scratch dir;
-    PtyOptions options = Varncfg(dir);
-    options.env = Environment(dir, "");
-    if (!empty) options.env.erase(options.env.begin());
+    testing_support::PtyOptions options = Varncfg(dir);
+    options.env = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+    if (empty) options.env.push_back("TERM=");
     PtySession s(options);
     const int status = s.WaitExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(s.Errors(), "VARNCFG: TERM is not set.\n");
+    const Bytes errors = FileBytes(dir / "stderr");
+    EXPECT_EQ(std::string(errors.begin(), errors.end()), "VARNCFG: TERM is not set.\n");
     EXPECT_EQ(s.Screen(), std::string(25, '\n')) << "nothing drawn";
     EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
   }

@@ -76,8 +76,7 @@ struct PtySession::Vt {
   VTermScreenCallbacks screenCallbacks{};
   VTermParserCallbacks parserCallbacks{};
   int master = -1;
-  bool probing = false;  // answers go to `probe`, not to the program
-  std::string probe;
+  std::string* answer = nullptr;  // set: the terminal's answers land here instead
   // This libvterm leaves the cursor one column too far after REP (repeat
   // the last character), so the parser takes REP off the screen's hands:
   // the last character drawn, as the parser saw its bytes, and a repeat
@@ -124,8 +123,8 @@ struct VtCallbacks {
   // The terminal's answers (cursor position reports and the like).
   static void Output(const char* bytes, std::size_t n, void* user) {
     auto* vt = static_cast<PtySession::Vt*>(user);
-    if (vt->probing) {
-      vt->probe.append(bytes, n);
+    if (vt->answer != nullptr) {
+      vt->answer->append(bytes, n);
     } else if (vt->master >= 0) {
       (void)!::write(vt->master, bytes, n);
     }
@@ -175,8 +174,8 @@ PtySession::PtySession(PtyOptions options)
   argv.push_back(nullptr);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  errors_ = options.errors.empty() ? options.dir / "stderr" : options.errors;
-  const std::string errors = errors_.string();
+  const std::string errors =
+      (options.errors.empty() ? options.dir / "stderr" : options.errors).string();
   // Opened before `inChild` may drop privileges: the build tree can lie
   // where an unprivileged user may not look (a checkout in root's home).
   const int image = ::open(options.program.c_str(), O_RDONLY | O_CLOEXEC);
@@ -376,6 +375,40 @@ int PtySession::WaitExitCode() {
   return WEXITSTATUS(status);
 }
 
+std::string PtySession::AnswerTo(TerminalAction action) {
+  std::string answer;
+  vt_->answer = &answer;
+  VTerm* vt = vt_->screenVt;
+  switch (action) {
+    case TerminalAction::MouseClick:
+      // This libvterm reports a click whatever the mode; a terminal only in
+      // one of the mouse modes.
+      if (mouseMode_ != 0) {
+        vterm_mouse_move(vt, 3, 3, VTERM_MOD_NONE);
+        vterm_mouse_button(vt, 1, true, VTERM_MOD_NONE);
+        vterm_mouse_button(vt, 1, false, VTERM_MOD_NONE);
+      }
+      break;
+    case TerminalAction::Paste:
+      vterm_keyboard_start_paste(vt);
+      vterm_keyboard_end_paste(vt);
+      break;
+    case TerminalAction::FocusIn:
+      vterm_state_focus_in(vterm_obtain_state(vt));
+      break;
+    case TerminalAction::UpKey:
+      vterm_keyboard_key(vt, VTERM_KEY_UP, VTERM_MOD_NONE);
+      break;
+    case TerminalAction::KeypadOne:
+      vterm_keyboard_key(vt, VTERM_KEY_KP_1, VTERM_MOD_NONE);
+      break;
+  }
+  vt_->answer = nullptr;
+  return answer;
+}
+
+void PtySession::SetModes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
+
 void PtySession::CloseMaster() {
   if (master_ >= 0) ::close(master_);
   master_ = -1;
@@ -386,51 +419,6 @@ termios PtySession::ModesNow() const {
   termios t{};
   ::tcgetattr(slave_, &t);
   return t;
-}
-
-void PtySession::SetModes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
-
-std::string PtySession::Answer(const std::function<void()>& action) {
-  vt_->probing = true;
-  vt_->probe.clear();
-  action();
-  vt_->probing = false;
-  return vt_->probe;
-}
-
-// libvterm reports a click whatever the mode; a terminal only in a mouse mode.
-std::string PtySession::MouseClick() {
-  if (mouseMode_ == VTERM_PROP_MOUSE_NONE) return {};
-  return Answer([&] {
-    vterm_mouse_move(vt_->screenVt, 3, 3, VTERM_MOD_NONE);
-    vterm_mouse_button(vt_->screenVt, 1, true, VTERM_MOD_NONE);
-    vterm_mouse_button(vt_->screenVt, 1, false, VTERM_MOD_NONE);
-  });
-}
-
-std::string PtySession::Paste() {
-  return Answer([&] {
-    vterm_keyboard_start_paste(vt_->screenVt);
-    vterm_keyboard_end_paste(vt_->screenVt);
-  });
-}
-
-std::string PtySession::FocusIn() {
-  return Answer([&] { vterm_state_focus_in(vterm_obtain_state(vt_->screenVt)); });
-}
-
-std::string PtySession::Key(int vtermKey) {
-  return Answer(
-      [&] { vterm_keyboard_key(vt_->screenVt, static_cast<VTermKey>(vtermKey), VTERM_MOD_NONE); });
-}
-
-void PtySession::Show(const std::string& bytes) { Feed(bytes.data(), bytes.size()); }
-
-std::string PtySession::Errors() const {
-  std::ifstream in(errors_);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 int PtySession::PendingInput() const {

@@ -62,8 +62,14 @@ struct PtyOptions {
   // dropping privileges, limits, ignored signals.
   std::function<bool()> inChild;
   int cols = 80, rows = 25;
-  bool altScreen = true;  // false: a terminal without an alternate screen
+  // false: a terminal without an alternate screen (the Linux console, GNU
+  // screen with altscreen off), which ignores the requests for it.
+  bool altScreen = true;
 };
+
+// A user's action the terminal answers with bytes to the program, as far
+// as its present modes ask for them.
+enum class TerminalAction { MouseClick, Paste, FocusIn, UpKey, KeypadOne };
 
 // One cell as libvterm shows it. Colours are palette indexes (0-255), -1
 // for the terminal's default.
@@ -118,17 +124,13 @@ class PtySession {
   // As a shell reports it: the exit code, 128 + the signal, -1 on time-out.
   int WaitExitCode();
 
-  // What the terminal would send the program in its present modes for a
-  // click, a paste, the window gaining focus, a key (a VTermKey): nothing
-  // is sent, the answer is only returned.
-  std::string MouseClick();
-  std::string Paste();
-  std::string FocusIn();
-  std::string Key(int vtermKey);
-  // Bytes drawn straight on the screen, as another program would.
-  void Show(const std::string& bytes);
-  // The program's standard error as far as it went to a file.
-  std::string Errors() const;
+  // What the terminal would send the program for `action` now (nothing is
+  // sent): empty where its modes ask for no report.
+  std::string AnswerTo(TerminalAction action);
+  // Bytes drawn on the screen as if another program had written them.
+  void Show(const std::string& bytes) { Feed(bytes.data(), bytes.size()); }
+  // Sets the terminal's modes, as a shell does when it takes the terminal.
+  void SetModes(const termios& modes);
 
   // The terminal goes away, as when an ssh connection drops.
   void CloseMaster();
@@ -157,8 +159,7 @@ class PtySession {
   termios before_{};
   bool cursorVisible_ = true, altScreen_ = false;
   int cursorStyle_ = -1;
-  int mouseMode_ = 0;
-  std::filesystem::path errors_;
+  int mouseMode_ = 0;  // VTERM_PROP_MOUSE: 0 none
   int rows_, cols_;
 
   friend struct VtCallbacks;
