@@ -136,8 +136,6 @@ class PtySession {
   void CloseMaster();
   termios ModesNow() const;
   const termios& ModesBefore() const { return before_; }
-  // Sets the terminal's modes, as a shell does when it takes the terminal.
-  void SetModes(const termios& modes);
   // Bytes typed but not yet read by anyone on the terminal.
   int PendingInput() const;
   pid_t pid() const { return pid_; }
@@ -149,7 +147,6 @@ class PtySession {
   bool Drain(int waitMs);
   void Feed(const char* bytes, std::size_t n);
   std::string Describe() const;
-  std::string Answer(const std::function<void()>& action);
 
   std::unique_ptr<Vt> vt_;
   int master_ = -1, slave_ = -1;
