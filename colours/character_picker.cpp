@@ -3,6 +3,7 @@
 
 #include "colours/color_setup.h"
 #include "colours/picker_grid.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
 #include "toolkit/toolkit.h"
 
@@ -29,8 +30,9 @@ void ShowSample(toolkit::Toolkit& tk, std::uint8_t ch) {
 }  // namespace
 
 std::uint8_t PickCharacter(toolkit::Toolkit& tk, std::uint8_t ch) {
-  toolkit::MenuHeader window{.x = 4, .y = 5, .width = 38, .height = 20, .title = " BG Character "};
-  toolkit::OpenWindow(tk, window);
+  const toolkit::DialogWindow box(
+      tk, {.x = 4, .y = 5, .width = 38, .height = 20, .title = " BG Character "});
+  const toolkit::MenuHeader& window = box.window;
   toolkit::ShowHelpLine(tk, "Select a character. <$Enter|> to accept. <$Esc|> to cancel.");
   DrawGrid(tk, window);
 
@@ -39,16 +41,10 @@ std::uint8_t PickCharacter(toolkit::Toolkit& tk, std::uint8_t ch) {
   for (;;) {
     DrawMarkers(tk, window, column, row);
     ShowSample(tk, static_cast<std::uint8_t>(16 * row + column));
-    const std::uint8_t byte = ReadDispatchByte(tk);
+    const std::uint8_t byte = toolkit::ReadKeyCode(tk);
     if (MoveInGrid(tk, window, byte, column, row)) continue;
-    if (byte == toolkit::KeyEnter) {
-      tk.screen.RestoreBlock();
-      return static_cast<std::uint8_t>(16 * row + column);
-    }
-    if (byte == toolkit::KeyEsc) {
-      tk.screen.RestoreBlock();
-      return ch;
-    }
+    if (byte == toolkit::KeyEnter) return static_cast<std::uint8_t>(16 * row + column);
+    if (byte == toolkit::KeyEsc) return ch;
   }
 }
 

@@ -1,6 +1,7 @@
 // PickColor: the 16 x 16 grid of attributes, rows by background.
 #include "colours/color_setup.h"
 #include "colours/picker_grid.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
 #include "toolkit/toolkit.h"
 
@@ -24,8 +25,7 @@ void ShowSample(toolkit::Toolkit& tk, int value) {
 
 // The help line's bar colour: the background of "Bottom.Text" in both halves.
 void ClearSample(toolkit::Toolkit& tk) {
-  const std::uint8_t bar =
-      static_cast<std::uint8_t>(((tk.Attr(toolkit::BottomText) >> 4) & 0x0F) * 0x11);
+  const std::uint8_t bar = toolkit::BackgroundOnly(tk.Attr(toolkit::BottomText));
   tk.screen.FillBlock(tk.screen.ScreenCols - SampleFromRight, tk.screen.ScreenRows, SampleWidth, 1,
                       bar, ' ');
 }
@@ -33,8 +33,9 @@ void ClearSample(toolkit::Toolkit& tk) {
 }  // namespace
 
 std::uint8_t PickColor(toolkit::Toolkit& tk, std::uint8_t foreground, std::uint8_t background) {
-  toolkit::MenuHeader window{.x = 42, .y = 4, .width = 38, .height = 20, .title = " Colors "};
-  toolkit::OpenWindow(tk, window);
+  const toolkit::DialogWindow box(
+      tk, {.x = 42, .y = 4, .width = 38, .height = 20, .title = " Colors "});
+  const toolkit::MenuHeader& window = box.window;
   toolkit::ShowHelpLine(tk, "Select a color. <$Enter|> to accept. <$Esc|> to cancel.");
   DrawGrid(tk, window);
 
@@ -43,11 +44,10 @@ std::uint8_t PickColor(toolkit::Toolkit& tk, std::uint8_t foreground, std::uint8
   for (;;) {
     DrawMarkers(tk, window, f, b);
     ShowSample(tk, b * 16 + f);
-    const std::uint8_t byte = ReadDispatchByte(tk);
+    const std::uint8_t byte = toolkit::ReadKeyCode(tk);
     if (MoveInGrid(tk, window, byte, f, b)) continue;
     if (byte == toolkit::KeyEnter || byte == toolkit::KeyEsc) {
       ClearSample(tk);
-      tk.screen.RestoreBlock();
       if (byte == toolkit::KeyEsc) {
         return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
       }

@@ -5,6 +5,7 @@
 
 #include "colours/picker_grid.h"
 #include "records/config_record.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
 #include "toolkit/toolkit.h"
 
@@ -64,28 +65,26 @@ bool MoveBar(std::uint8_t byte, int& column, int& row) {
 
 void EditRole(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t* stored,
               int role) {
-  toolkit::DrawFrameLines(tk, window, tk.Attr(toolkit::WindowLine));
-  if (role == toolkit::BgCharacter) {
-    stored[role] = PickCharacter(tk, stored[role]);
-  } else {
-    stored[role] = PickColor(tk, stored[role] & 0x0F, stored[role] >> 4);
+  {
+    const toolkit::InactiveFrame inactive(tk, &window);
+    if (role == toolkit::BgCharacter) {
+      stored[role] = PickCharacter(tk, stored[role]);
+    } else {
+      stored[role] = PickColor(tk, stored[role] & 0x0F, stored[role] >> 4);
+    }
   }
-  toolkit::DrawFrame(tk, window, tk.Attr(toolkit::WindowFrame));
   toolkit::ShowHelpLine(tk, SetupHelpLine);
 }
 
 }  // namespace
 
-int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*action*/,
-               std::uint8_t /*index*/, int /*labelWidth*/) {
-  // Without a working record there is nothing to edit.
-  if (!tk.Has<ColourState>() || tk.Get<ColourState>().config == nullptr) return toolkit::KeyEsc;
-  std::uint8_t* stored = tk.Get<ColourState>().config->palette;
+int ColorSetup(toolkit::Toolkit& tk, records::ConfigRecord& working, toolkit::MenuHeader* table,
+               std::uint8_t /*action*/, std::uint8_t /*index*/, int /*labelWidth*/) {
+  std::uint8_t* stored = working.palette;
 
-  if (table != nullptr) toolkit::DrawFrameLines(tk, *table, tk.Attr(toolkit::WindowLine));
-  toolkit::MenuHeader window{
-      .x = 3, .y = 4, .width = 36, .height = 15, .title = " Color configuration "};
-  toolkit::OpenWindow(tk, window);
+  const toolkit::DialogWindow box(
+      tk, {.x = 3, .y = 4, .width = 36, .height = 15, .title = " Color configuration "}, table);
+  const toolkit::MenuHeader& window = box.window;
   toolkit::ShowHelpLine(tk, SetupHelpLine);
   DrawRoleList(tk, window);
 
@@ -94,7 +93,7 @@ int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
   std::uint8_t byte = 0;
   for (;;) {
     PaintBar(tk, window, column, row, tk.Attr(toolkit::WindowSelected));
-    byte = ReadDispatchByte(tk);
+    byte = toolkit::ReadKeyCode(tk);
     if (byte == toolkit::KeyEsc) break;
     if (byte == toolkit::ScanAltR) {  // Ctrl-S is the same byte
       std::memcpy(stored, toolkit::DefaultColorPalette.data(), toolkit::ColorRoleCount);
@@ -109,9 +108,6 @@ int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
     if (MoveBar(byte, column, row))
       PaintBar(tk, window, oldColumn, oldRow, tk.Attr(toolkit::WindowText));
   }
-
-  tk.screen.RestoreBlock();
-  if (table != nullptr) toolkit::DrawFrame(tk, *table, tk.Attr(toolkit::WindowFrame));
   return byte;
 }
 

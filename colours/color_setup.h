@@ -13,17 +13,12 @@ struct ConfigRecord;
 
 namespace colours {
 
-// The run's state the colour screens work on; the program provides it with
-// tk.Provide(state) before the main menu runs.
-struct ColourState {
-  records::ConfigRecord* config = nullptr;  // the working record
-};
-
-// MenuHandler of "Setup colors": runs the role list until Esc, Alt-R or
-// Ctrl-S. `table` is the main menu, shown inactive meanwhile. Returns the
-// key that ended the screen.
-int ColorSetup(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t action,
-               std::uint8_t index, int labelWidth);
+// The handler of "Setup colors", bound to the working record whose palette
+// it edits: runs the role list until Esc, Alt-R or Ctrl-S. `table` (the main
+// menu, or null) is shown inactive meanwhile. Returns the key that ended the
+// screen.
+int ColorSetup(toolkit::Toolkit& tk, records::ConfigRecord& working, toolkit::MenuHeader* table,
+               std::uint8_t action, std::uint8_t index, int labelWidth);
 
 // Lets the user choose a cell in the 16 x 16 colour grid. Returns
 // background * 16 + foreground, or the starting value on Esc.

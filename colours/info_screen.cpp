@@ -6,7 +6,10 @@
 
 #include "colours/info_text.h"
 #include "toolkit/menu.h"
+#include "toolkit/menu_items.h"
 #include "toolkit/toolkit.h"
+#include "version/build_stamp.h"
+#include "version/version.h"
 
 namespace colours {
 namespace {
@@ -14,7 +17,7 @@ namespace {
 void PutCentred(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int row, std::uint8_t attr,
                 const char* text) {
   const int length = static_cast<int>(std::strlen(text));
-  tk.screen.PutStringXY(window.x + (window.width - length) / 2, row, attr, text);
+  tk.screen.PutStringXY(toolkit::CentredColumn(window, length), row, attr, text);
 }
 
 void DrawBanner(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t edge) {
@@ -49,11 +52,11 @@ int InfoScreen(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t /*
   const bool monochrome = tk.terminal.IsMonochrome();
 
   char title[80];
-  std::snprintf(title, sizeof title, "%s %s - %s.", ProductName, ProductVersion,
+  std::snprintf(title, sizeof title, "%s %s - %s.", ProductName, version::Text(),
                 ProductDescription);
   char built[80];
-  std::snprintf(built, sizeof built, "This version was compiled on %s at %s", BuildDate(),
-                BuildTime());
+  std::snprintf(built, sizeof built, "This version was compiled on %s at %s", version::BuildDate(),
+                version::BuildTime());
   const std::string host = HostLine(tk.host);
 
   PutCentred(tk, window, window.y + 2, b | 0x0B, title);

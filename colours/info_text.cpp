@@ -4,10 +4,6 @@
 
 namespace colours {
 
-const char* BuildDate() { return __DATE__; }
-
-const char* BuildTime() { return __TIME__; }
-
 std::string HostLine(const platform::HostInfo& host) {
   char line[80];
   const int major = host.versionMajor;

@@ -8,18 +8,11 @@
 namespace colours {
 
 inline constexpr const char* ProductName = "VARN";
-inline constexpr const char* ProductVersion = "1.10";
 inline constexpr const char* ProductDescription = "Echomail statistics keeper";
 inline constexpr const char* SecondLine = "Reports on GEcho echomail areas, by group and period.";
 inline constexpr const char* BannerLine = "VARNCFG - the set-up program of VARN";
 inline constexpr const char* FourthLine =
-    "Freeware. Use it at your own risk; no warranty of any kind.";
-
-// The build date in the compiler's fixed form "Mmm dd yyyy", the day padded
-// with a blank below 10 ("Dec  5 2026"), so the build line has the same
-// length in every build; and the build time as "hh:mm:ss".
-const char* BuildDate();
-const char* BuildTime();
+    "Free software under the MIT licence. No warranty of any kind.";
 
 // The line about the host that start-up detected.
 std::string HostLine(const platform::HostInfo& host);

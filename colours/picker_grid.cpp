@@ -4,31 +4,21 @@
 #include "toolkit/toolkit.h"
 
 namespace colours {
-namespace {
-
-std::uint8_t WindowBackground(toolkit::Toolkit& tk) { return tk.Attr(toolkit::WindowText) >> 4; }
-
-}  // namespace
-
-std::uint8_t ReadDispatchByte(toolkit::Toolkit& tk) {
-  std::uint8_t byte = tk.ReadKey();
-  if (byte == 0) byte = tk.ReadKey();
-  return byte;
-}
 
 void DrawMarkers(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int column, int row) {
-  const std::uint8_t attr = static_cast<std::uint8_t>(WindowBackground(tk) << 4 | 0x0E);
+  // Yellow on the window's background.
+  const std::uint8_t attr = static_cast<std::uint8_t>((tk.Attr(toolkit::WindowText) & 0xF0) | 0x0E);
   tk.screen.PutCell(window.x + 4 + 2 * column, window.y + 1, attr, ColumnMarker);
   tk.screen.PutCell(window.x + 2, window.y + 2 + row, attr, RowMarker);
 }
 
 void EraseColumnMarker(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int column) {
-  const std::uint8_t hidden = static_cast<std::uint8_t>(WindowBackground(tk) * 0x11);
+  const std::uint8_t hidden = toolkit::BackgroundOnly(tk.Attr(toolkit::WindowText));
   tk.screen.PutCell(window.x + 4 + 2 * column, window.y + 1, hidden, ColumnMarker);
 }
 
 void EraseRowMarker(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int row) {
-  const std::uint8_t hidden = static_cast<std::uint8_t>(WindowBackground(tk) * 0x11);
+  const std::uint8_t hidden = toolkit::BackgroundOnly(tk.Attr(toolkit::WindowText));
   tk.screen.PutCell(window.x + 2, window.y + 2 + row, hidden, RowMarker);
 }
 

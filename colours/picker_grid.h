@@ -1,5 +1,5 @@
-// What the colour and character pickers share: the key byte they dispatch
-// on, and the two markers beside their 16 x 16 grids.
+// What the colour and character pickers share: the two markers beside their
+// 16 x 16 grids and the moves over them.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,6 @@ inline constexpr std::uint8_t RowMarker = 0x1A;     // right arrow, before the r
 inline constexpr int SampleWidth = 22;
 inline constexpr int SampleFromRight = 21;
 
-// One key as the colour screens dispatch it: the byte, or for an extended
-// key its scan code. Extended keys and characters are deliberately not told
-// apart (a capital K moves like Left, Ctrl-S resets like Alt-R).
-std::uint8_t ReadDispatchByte(toolkit::Toolkit& tk);
-
 // Steps a grid coordinate by -1 or +1, wrapping between 0 and 15.
 inline int Wrap16(int value, int step) { return (value + step + 16) & 0x0F; }
 
@@ -31,8 +26,9 @@ void DrawMarkers(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int co
 void EraseColumnMarker(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int column);
 void EraseRowMarker(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int row);
 
-// Moves (column, row) for one dispatched byte; false when the byte is not
-// a move. Erases the marker that moves away first.
+// Moves (column, row) for one key code (toolkit::ReadKeyCode: a capital K
+// moves like Left); false when the code is not a move. Erases the marker
+// that moves away first.
 bool MoveInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t byte,
                 int& column, int& row);
 

@@ -9,9 +9,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/host_path.h"
+#include "platform/locale.h"
 #include "records/regular_file.h"
+#include "records/cp437_text.h"
+#include "records/file_io.h"
 
 namespace platform {
 
@@ -58,15 +62,6 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-std::string JoinDos(const std::vector<std::string>& components) {
-  std::string out;
-  for (const std::string& c : components) {
-    if (!out.empty()) out += '\\';
-    out += UpperAscii(c);
-  }
-  return out;
-}
-
 const std::string& NoRoot() {
   static const std::string empty;
   return empty;
@@ -74,7 +69,8 @@ const std::string& NoRoot() {
 
 }  // namespace
 
-DosView::DosView(std::string_view driveMap, std::string_view workingDir) {
+DosView::DosView(std::string_view driveMap, std::string_view workingDir, HostNames names)
+    : names_(names) {
   if (driveMap.empty()) driveMap = "C=/";
   while (!driveMap.empty()) {
     const std::size_t end = driveMap.find(';');
@@ -110,7 +106,8 @@ DosView DosView::FromEnvironment() {
   const char* map = std::getenv("VARN_DRIVES");
   char cwd[PATH_MAX];
   const char* dir = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/";
-  return DosView(map != nullptr ? map : "", dir);
+  return DosView(map != nullptr ? map : "", dir,
+                 LocaleIsUtf8() ? HostNames::Utf8 : HostNames::Bytes);
 }
 
 bool DosView::DriveExists(int drive) const {
@@ -140,7 +137,13 @@ bool DosView::SelectDrive(int drive) {
 
 std::optional<std::string> DosView::GetCurrentDir(int drive) const {
   if (!DriveExists(drive)) return std::nullopt;
-  return JoinDos(drives_[drive].currentDir);
+  // A directory without a DOS form keeps its host bytes here: the current
+  // directory is only shown and compared, never looked up by this text.
+  const std::vector<std::string>& dir = drives_[drive].currentDir;
+  if (std::optional<std::string> dos = JoinDos(dir)) return dos;
+  std::string raw;
+  for (const std::string& c : dir) raw += (raw.empty() ? "" : "\\") + UpperAscii(c);
+  return raw;
 }
 
 std::string DosView::CurrentPath() const {
@@ -173,8 +176,7 @@ FindResult DosView::FindFirst(std::string_view dosPath) const {
   result.found = true;
   result.isDirectory = S_ISDIR(st.st_mode);
   result.hostPath = *host;
-  const std::size_t slash = host->find_last_of('/');
-  result.name = slash == std::string::npos ? *host : host->substr(slash + 1);
+  result.name = std::filesystem::path(*host).filename().string();
   return result;
 }
 
@@ -224,7 +226,9 @@ std::optional<std::string> DosView::ToDos(std::string_view hostPath) const {
   }
   std::string dos(1, static_cast<char>('A' + drive));
   dos += ":\\";
-  dos += JoinDos(below);
+  const std::optional<std::string> rest = JoinDos(below);
+  if (!rest) return std::nullopt;
+  dos += *rest;
   return dos;
 }
 
@@ -257,20 +261,25 @@ std::vector<std::string> DosView::Resolve(int drive, std::string_view rest) cons
       missing = false;
       continue;
     }
+    // In UTF-8 a name with bytes above 7Fh has two spellings: the locale's,
+    // which new entries get, and the raw bytes another tool may have made.
+    const std::string spelled = names_ == HostNames::Utf8 ? records::DosNameToUtf8(piece) : piece;
     if (missing) {
-      components.push_back(piece);
+      components.push_back(spelled);
       continue;
     }
     const std::string dir = HostPathOf(drive, components);
-    const std::string exact = (dir == "/" ? "" : dir) + "/" + piece;
-    struct stat st {};
-    if (lstat(exact.c_str(), &st) == 0) {
-      components.push_back(piece);
-      continue;
+    std::string found;
+    for (const std::string* name : {&spelled, &piece}) {
+      struct stat st {};
+      if (found.empty() && lstat(((dir == "/" ? "" : dir) + "/" + *name).c_str(), &st) == 0)
+        found = *name;
     }
-    std::string match = MatchIgnoringCase(dir, piece);
-    missing = match.empty();
-    components.push_back(missing ? piece : match);
+    for (const std::string* name : {&spelled, &piece}) {
+      if (found.empty()) found = MatchIgnoringCase(dir, *name);
+    }
+    missing = found.empty();
+    components.push_back(missing ? spelled : found);
   }
   return components;
 }
@@ -283,6 +292,26 @@ std::string DosView::HostPathOf(int drive, const std::vector<std::string>& compo
     path += c;
   }
   return path;
+}
+
+std::optional<std::string> DosView::DosName(const std::string& hostName) const {
+  // Bytes that are not UTF-8 were written by a tool that spoke code page
+  // 437: they are the DOS name already.
+  if (names_ == HostNames::Bytes || !records::IsUtf8(hostName)) return UpperAscii(hostName);
+  std::optional<std::string> dos = records::Utf8NameToDos(hostName);
+  if (dos) *dos = UpperAscii(*dos);
+  return dos;
+}
+
+std::optional<std::string> DosView::JoinDos(const std::vector<std::string>& components) const {
+  std::string out;
+  for (const std::string& c : components) {
+    const std::optional<std::string> name = DosName(c);
+    if (!name) return std::nullopt;
+    if (!out.empty()) out += '\\';
+    out += *name;
+  }
+  return out;
 }
 
 int DosView::DriveOf(const std::string& absolute, std::vector<std::string>& below) const {

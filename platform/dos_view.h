@@ -34,15 +34,24 @@ struct FindResult {
   std::string hostPath;  // where it is on the host
 };
 
+// How host file names spell the bytes of DOS names above 7Fh (code page
+// 437): as those bytes (any locale but UTF-8), or as their Unicode
+// characters in UTF-8. In UTF-8 an existing entry is found under either
+// spelling, a new one gets the UTF-8 one, and a host name with a character
+// code page 437 lacks has no DOS form.
+enum class HostNames { Bytes, Utf8 };
+
 class DosView {
  public:
   // `driveMap` as in VARN_DRIVES ("C=/;F=/srv/fido": letter, "=", host
   // directory, separated by ";"); empty means "C=/". `workingDir` is the
   // host working directory the view starts in (absolute). Nothing on the
   // host is changed by constructing a view.
-  DosView(std::string_view driveMap, std::string_view workingDir);
+  DosView(std::string_view driveMap, std::string_view workingDir,
+          HostNames names = HostNames::Bytes);
 
-  // The map from VARN_DRIVES and the process's working directory.
+  // The map from VARN_DRIVES and the process's working directory; host
+  // names in UTF-8 when the user's locale is UTF-8.
   static DosView FromEnvironment();
 
   // The current drive and every drive's current directory, exactly as the
@@ -89,7 +98,8 @@ class DosView {
 
   // Opens a file by its DOS path for reading, only when it is a regular
   // file, without waiting on a FIFO or device. A descriptor (close-on-exec),
-  // or -errno (-ENODEV: no such drive; -records::NotRegularFile).
+  // or minus the error code (-ENODEV: no such drive; -EISDIR;
+  // -records::NotRegularFile).
   int OpenRegularForReading(std::string_view dosPath) const;
 
   // The host path of a DOS path; none when its drive does not exist.
@@ -119,7 +129,13 @@ class DosView {
   // components below it; -1 when none does.
   int DriveOf(const std::string& absolute, std::vector<std::string>& below) const;
 
+  // The DOS spelling of a host name; none when it has no DOS form.
+  std::optional<std::string> DosName(const std::string& hostName) const;
+  // The DOS form of components below a drive's root; none as above.
+  std::optional<std::string> JoinDos(const std::vector<std::string>& components) const;
+
   std::array<Drive, DriveCount> drives_{};
+  HostNames names_ = HostNames::Bytes;
   int current_ = 2;
 };
 

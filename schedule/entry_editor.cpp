@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "schedule/groups.h"
-#include "schedule/message_box.h"
 #include "schedule/report_type.h"
-#include "schedule/sub_window.h"
 #include "schedule/summary.h"
 #include "schedule/text_fields.h"
 #include "schedule/when_rule.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
+#include "toolkit/prompt.h"
 
 namespace schedule {
 
@@ -19,19 +19,26 @@ using namespace toolkit;
 
 namespace {
 
-using FieldEditor = void (*)(Toolkit&, const MenuHeader&, ScheduleRecord&);
+using FieldEditor = void (*)(Toolkit&, SchedulerState&, const MenuHeader&, ScheduleRecord&);
+
+// An editor that needs nothing of the scheduler's state but the entry.
+template <void (*Edit)(Toolkit&, const MenuHeader&, ScheduleRecord&)>
+void EntryOnly(Toolkit& tk, SchedulerState&, const MenuHeader& window, ScheduleRecord& entry) {
+  Edit(tk, window, entry);
+}
 
 constexpr struct {
   int row;
   FieldEditor editor;
   const char* help;
 } Fields[] = {
-    {NameRow, EditReportName, "Report name. Use @xxx macro's for your convenience."},
-    {TypeRow, ChooseReportType, "Report type. Press <$Enter|> to step through alternatives."},
+    {NameRow, EntryOnly<EditReportName>, "Report name. Use @xxx macro's for your convenience."},
+    {TypeRow, EntryOnly<ChooseReportType>,
+     "Report type. Press <$Enter|> to step through alternatives."},
     {GroupsRow, SelectGroups, "Which groups to include in the report."},
-    {OptionsRow, EditReportOptions, "Other group related options."},
-    {WhenRow, EditWhenRule, "When to execute command for this schedule."},
-    {ExecuteRow, EditCommand,
+    {OptionsRow, EntryOnly<EditReportOptions>, "Other group related options."},
+    {WhenRow, EntryOnly<EditWhenRule>, "When to execute command for this schedule."},
+    {ExecuteRow, EntryOnly<EditCommand>,
      "Which command to execute after report is created. (Emtpy means no command)."},
 };
 constexpr int LastField = 5;
@@ -41,10 +48,7 @@ void MarkField(Toolkit& tk, const MenuHeader& window, int field, toolkit::ColorR
   tk.screen.PaintBlock(window.x + 1, window.y + Fields[field].row, LabelCells, 1, tk.Attr(role));
 }
 
-void ClearTitle(Toolkit& tk, const MenuHeader& window) {
-  tk.screen.PutHLine(window.x + 2, window.y, TitleCells, tk.Attr(toolkit::WindowFrame),
-                     FrameHorizontal);
-}
+void ClearTitle(Toolkit& tk, const MenuHeader& window) { ClearTopLeft(tk, window, TitleCells); }
 
 void Store(ScheduleList& list, std::uint8_t mode, const ScheduleRecord& entry) {
   list.modified = true;
@@ -65,18 +69,17 @@ Answer AskOnEsc(Toolkit& tk, const ScheduleList& list, std::uint8_t mode,
                 const ScheduleRecord& entry) {
   if (mode == EntryEdit && std::memcmp(&entry, &list.records[list.current - 1], sizeof entry) == 0)
     return Answer::Discard;
-  std::uint8_t key = AskQuestion(
-      tk, "Save changes (Y/N)?",
-      "Press '$Y|' to save changes, '$N|' to discard them, or <$Esc|> to continue.", YesNoKeys);
-  if (key == 'Y' || key == 'y') return Answer::Store;
-  if (key == 'N' || key == 'n') return Answer::Discard;
+  const std::uint8_t key = AskSaveChanges(tk);
+  if (IsYes(key)) return Answer::Store;
+  if (IsNo(key)) return Answer::Discard;
   return Answer::Stay;
 }
 
 }  // namespace
 
-void EditScheduleEntry(Toolkit& tk, const MenuHeader& window, ScheduleList& list,
+void EditScheduleEntry(Toolkit& tk, SchedulerState& state, const MenuHeader& window,
                        std::uint8_t mode) {
+  ScheduleList& list = state.list;
   ScheduleRecord entry;
   if (mode == EntryNew) {
     ClearTitle(tk, window);
@@ -96,20 +99,17 @@ void EditScheduleEntry(Toolkit& tk, const MenuHeader& window, ScheduleList& list
     MarkField(tk, window, field, toolkit::WindowSelected);
     ShowHelpLine(tk, Fields[field].help);
 
-    std::uint8_t key = tk.ReadKey();
-    if (key == KeyEnter) {
-      Fields[field].editor(tk, window, entry);
-      continue;
-    }
-    if (key == KeyEsc) {
+    const KeyPress key = ReadKeyPress(tk);
+    if (!key.extended) {
+      if (key.code == KeyEnter) Fields[field].editor(tk, state, window, entry);
+      if (key.code != KeyEsc) continue;
       Answer answer = AskOnEsc(tk, list, mode, entry);
       if (answer == Answer::Stay) continue;
       if (answer == Answer::Store) Store(list, mode, entry);
       break;
     }
-    if (key != 0) continue;
 
-    std::uint8_t scan = tk.ReadKey();
+    const std::uint8_t scan = key.code;
     if (scan == ScanF10) {
       Store(list, mode, entry);
       break;

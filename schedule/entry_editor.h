@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "records/schedule_record.h"
+#include "schedule/scheduler_state.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
@@ -13,7 +13,8 @@ namespace schedule {
 inline constexpr std::uint8_t EntryNew = 1;   // a new entry behind the last one
 inline constexpr std::uint8_t EntryEdit = 2;  // the list's current entry
 
-void EditScheduleEntry(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
-                       records::ScheduleList& list, std::uint8_t mode);
+// Edits an entry of state.list inside the list `window`.
+void EditScheduleEntry(toolkit::Toolkit& tk, SchedulerState& state,
+                       const toolkit::MenuHeader& window, std::uint8_t mode);
 
 }  // namespace schedule

@@ -11,9 +11,10 @@
 
 #include "platform/dos_view.h"
 #include "records/regular_file.h"
+#include "records/file_io.h"
 #include "schedule/field_text.h"
-#include "schedule/message_box.h"
 #include "schedule/percent_vars.h"
+#include "toolkit/prompt.h"
 
 namespace schedule {
 
@@ -32,7 +33,7 @@ std::string GEchoPath(const SchedulerState& state) {
 // or feed anything, and counts as a SETUP.GE that cannot be opened.
 int OpenSetup(const SchedulerState& state, const std::string& path) {
   if (state.dosView) return state.dosView->OpenRegularForReading(path);
-  int fd = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY);
+  const int fd = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY);
   return fd >= 0 ? fd : -errno;
 }
 
@@ -51,7 +52,7 @@ long ReadLeading(int fd, unsigned char* buffer, std::size_t size) {
 }
 
 void ShowNoNames(toolkit::Toolkit& tk) {
-  ShowNotice(tk, {"Can't show groupnames.. Is the GEcho path valid?"});
+  toolkit::ShowNotice(tk, {"Can't show groupnames.. Is the GEcho path valid?"});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "schedule/schedule_screen.h"
+#include "schedule/scheduler_state.h"
 #include "toolkit/toolkit.h"
 
 namespace schedule {

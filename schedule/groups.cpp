@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "schedule/group_names.h"
-#include "schedule/sub_window.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
 
 namespace schedule {
@@ -65,11 +65,13 @@ int BitOfKey(std::uint8_t key) {
 
 }  // namespace
 
-void SelectGroups(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
-  SchedulerState& state = tk.Get<SchedulerState>();
+void SelectGroups(Toolkit& tk, SchedulerState& state, const MenuHeader& listWindow,
+                  records::ScheduleRecord& entry) {
   LoadGroupNames(tk, state);
 
-  SubWindow box(tk, listWindow, GroupsX, GroupsY, 52, 16, " Groups to include ");
+  DialogWindow box(
+      tk, {.x = GroupsX, .y = GroupsY, .width = 52, .height = 16, .title = " Groups to include "},
+      &listWindow);
   const MenuHeader& window = box.window;
   for (int group = 0; group < GroupEntries; ++group) {
     EntryPlace place = PlaceOf(group);
@@ -86,11 +88,10 @@ void SelectGroups(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
   for (;;) {
     WriteMarks(tk, window, set);
     PaintBar(tk, window, cursor, WindowSelected);
-    std::uint8_t key = tk.ReadKey();
-    if (key == 0) {
-      std::uint8_t scan = tk.ReadKey();
+    const KeyPress press = ReadKeyPress(tk);
+    if (press.extended) {
       int next = cursor;
-      switch (scan) {
+      switch (press.code) {
         case ScanHome:
           next = 0;
           break;
@@ -116,8 +117,8 @@ void SelectGroups(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
       cursor = next;
       continue;
     }
-    if (key == KeyEsc) break;
-    key = static_cast<std::uint8_t>(std::toupper(key));
+    if (press.code == KeyEsc) break;
+    std::uint8_t key = static_cast<std::uint8_t>(std::toupper(press.code));
     if (key == KeyEnter) key = static_cast<std::uint8_t>(LetterOf(cursor));
     if (key == '+') {
       set = records::AllGroups;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records/schedule_record.h"
+#include "schedule/scheduler_state.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
@@ -18,8 +19,8 @@ int PreviousInColumnOrder(int entry);
 int NextInRowOrder(int entry);
 int PreviousInRowOrder(int entry);
 
-// Needs tk.Get<SchedulerState>() for the group names.
-void SelectGroups(toolkit::Toolkit& tk, const toolkit::MenuHeader& listWindow,
-                  records::ScheduleRecord& entry);
+// Reads the group names into `state` first, unless that was done before.
+void SelectGroups(toolkit::Toolkit& tk, SchedulerState& state,
+                  const toolkit::MenuHeader& listWindow, records::ScheduleRecord& entry);
 
 }  // namespace schedule

@@ -3,7 +3,7 @@
 
 #include "schedule/number_field.h"
 #include "schedule/report_type.h"
-#include "schedule/sub_window.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
 
 namespace schedule {
@@ -36,7 +36,7 @@ int ClampAreatagWidth(int entered) {
   return entered == 0 ? 0 : std::clamp(entered, MinAreatagWidth, MaxAreatagWidth);
 }
 
-void WriteWidth(SubWindow& box, int width) {
+void WriteWidth(DialogWindow& box, int width) {
   char text[8];
   std::snprintf(text, sizeof text, "%d", width);
   box.Text(ValueColumn, FirstRow + WidthIndex, WindowData, text);
@@ -45,7 +45,8 @@ void WriteWidth(SubWindow& box, int width) {
 }  // namespace
 
 void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
-  SubWindow box(tk, listWindow, 12, 9, 26, 9, " Options ");
+  DialogWindow box(tk, {.x = 12, .y = 9, .width = 26, .height = 9, .title = " Options "},
+                   &listWindow);
   std::uint16_t flags = entry.typeAndOptions;
   int width = entry.areatagWidth;
   for (int row = 0; row <= LastIndex; ++row)
@@ -61,7 +62,7 @@ void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::Sched
     }
     WriteWidth(box, entry.areatagWidth);
 
-    std::uint8_t key = ReadKeyByte(tk);
+    std::uint8_t key = ReadKeyCode(tk);
     if (key == KeyEsc) break;
     if (key == KeyEnter && current < WidthIndex) {
       flags ^= static_cast<std::uint16_t>(1u << (records::FirstOptionBit + current));

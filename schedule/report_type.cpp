@@ -1,6 +1,6 @@
 #include "schedule/report_type.h"
 
-#include "schedule/sub_window.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
 
 namespace schedule {
@@ -20,14 +20,15 @@ void ChooseReportType(Toolkit& tk, const MenuHeader& listWindow, records::Schedu
   int current = StartingTypeRow(entry.typeAndOptions);
   std::uint16_t value = entry.typeAndOptions;
 
-  SubWindow box(tk, listWindow, 12, 5, 17, 12, " Type ");
+  DialogWindow box(tk, {.x = 12, .y = 5, .width = 17, .height = 12, .title = " Type "},
+                   &listWindow);
   for (int row = 0; row <= lastIndex; ++row)
     box.Text(2, firstRow + row, WindowText, records::ReportTypeNames[row]);
   ShowHelpLine(tk, "Select the report type for this schedule.");
 
   for (;;) {
     box.Bar(firstRow + current, barWidth, WindowSelected);
-    std::uint8_t key = ReadKeyByte(tk);
+    std::uint8_t key = ReadKeyCode(tk);
     int next = BarMove(key, current, lastIndex);
     if (next >= 0) {
       box.Bar(firstRow + current, barWidth, WindowText);

@@ -1,11 +1,14 @@
 #include "schedule/schedule_screen.h"
 
 #include <cstring>
+#include <string>
 
+#include "records/regular_file.h"
 #include "schedule/entry_editor.h"
-#include "schedule/message_box.h"
 #include "schedule/summary.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
+#include "toolkit/prompt.h"
 
 namespace schedule {
 
@@ -28,17 +31,23 @@ int Save(SchedulerState& state) {
 
 void DrawCounter(Toolkit& tk, const MenuHeader& window, const ScheduleList& list) {
   if (list.count == 0)
-    tk.screen.PutHLine(window.x + 2, window.y, CounterCells, tk.Attr(toolkit::WindowFrame),
-                       FrameHorizontal);
+    ClearTopLeft(tk, window, CounterCells);
   else
     tk.screen.PrintXY(window.x + 2, window.y, tk.Attr(toolkit::WindowTitle), " View %02d/%02d ",
                       list.current, list.count);
 }
 
+// "SCHEDULE.DAT: " and the system's text for `error`.
+void ShowFileError(Toolkit& tk, int error) {
+  const std::string line = std::string("SCHEDULE.DAT: ") + records::ErrorText(error);
+  ShowNotice(tk, {line.c_str()});
+}
+
 void DeleteCurrent(Toolkit& tk, ScheduleList& list) {
-  std::uint8_t key = AskQuestion(tk, "Delete this record (Y/N)?",
-                                 "Press '$Y|' to delete, '$N|' or <$Esc|> to cancel.", YesNoKeys);
-  if (key != 'Y' && key != 'y') return;
+  const std::uint8_t key =
+      ShowPrompt(tk, {"Delete this record (Y/N)?"},
+                 "Press '$Y|' to delete, '$N|' or <$Esc|> to cancel.", YesNoEscKeys);
+  if (!IsYes(key)) return;
   for (int i = list.current; i < list.count; ++i) list.records[i - 1] = list.records[i];
   std::memset(&list.records[list.count - 1], 0, sizeof list.records[0]);
   --list.count;
@@ -63,11 +72,9 @@ void RunList(Toolkit& tk, SchedulerState& state, const MenuHeader& window) {
     ShowHelpLine(tk, "<$Ins|> add record, <$Del|> delete record, <$Esc|> return to main menu");
     DrawCounter(tk, window, list);
     DrawScheduleSummary(tk, window, list.records[list.current - 1]);
-    std::uint8_t key = tk.ReadKey();
-    if (key == 0) key = tk.ReadKey();
-    switch (key) {
+    switch (ReadKeyCode(tk)) {
       case KeyEnter:
-        if (list.count > 0) EditScheduleEntry(tk, window, list, EntryEdit);
+        if (list.count > 0) EditScheduleEntry(tk, state, window, EntryEdit);
         break;
       case KeyEsc:
         if (list.modified) SaveOnLeave(tk, state);
@@ -85,7 +92,8 @@ void RunList(Toolkit& tk, SchedulerState& state, const MenuHeader& window) {
         if (list.count > 0) list.current = list.count;
         break;
       case ScanIns:
-        if (list.count < records::MaxScheduleRecords) EditScheduleEntry(tk, window, list, EntryNew);
+        if (list.count < records::MaxScheduleRecords)
+          EditScheduleEntry(tk, state, window, EntryNew);
         break;
       case ScanDel:
         if (list.count > 0) DeleteCurrent(tk, list);
@@ -118,17 +126,11 @@ bool EnsureLoaded(Toolkit& tk, SchedulerState& state) {
 
 }  // namespace
 
-int ScheduleScreen(Toolkit& tk, MenuHeader* table, std::uint8_t, std::uint8_t, int) {
-  SchedulerState& state = tk.Get<SchedulerState>();
+int ScheduleScreen(Toolkit& tk, SchedulerState& state, MenuHeader* table, std::uint8_t,
+                   std::uint8_t, int) {
   ScheduleList& list = state.list;
-  DrawFrameLines(tk, *table, tk.Attr(toolkit::WindowLine));
-
-  MenuHeader window;
-  window.width = 80;
-  window.height = 14;
-  window.title = " Scheduler ";
-  CentreWindow(tk, window);
-  OpenWindow(tk, window);
+  const DialogWindow box(tk, {.width = 80, .height = 14, .title = " Scheduler "}, table);
+  const MenuHeader& window = box.window;
   // `modified` is only still set here when the last save failed: it then
   // stays, so that this visit writes the file again.
   DrawScheduleLabels(tk, window);
@@ -139,8 +141,6 @@ int ScheduleScreen(Toolkit& tk, MenuHeader* table, std::uint8_t, std::uint8_t, i
     if (list.current < 1 || list.current > (list.count > 0 ? list.count : 1)) list.current = 1;
     RunList(tk, state, window);
   }
-  tk.screen.RestoreBlock();
-  DrawFrame(tk, *table, tk.Attr(toolkit::WindowFrame));
   return 0;
 }
 

@@ -4,40 +4,23 @@
 
 #include "schedule/blank_cells.h"
 #include "schedule/field_text.h"
-#include "schedule/message_box.h"
 #include "schedule/summary.h"
 #include "toolkit/keys.h"
 #include "toolkit/line_editor.h"
+#include "toolkit/prompt.h"
 
 namespace schedule {
 
 using records::ScheduleRecord;
 
-bool CheckReportMacros(const char* name) {
-  static constexpr const char* macros[] = {"DNU", "WNU", "MNA", "MNU", "YR2", "YR4"};
-  const char* at = std::strchr(name, '@');
-  while (at) {
-    if (at[1] == '@') {
-      at = std::strchr(at + 2, '@');
-      continue;
-    }
-    bool known = false;
-    if (std::strlen(at + 1) >= 3) {
-      for (const char* macro : macros) known = known || std::strncmp(at + 1, macro, 3) == 0;
-    }
-    if (!known) return false;
-    at = std::strchr(at + 1, '@');
-  }
-  return true;
-}
-
 namespace {
 
 void ShowMacroHelp(toolkit::Toolkit& tk) {
-  ShowNotice(tk, {"Invalid macro entered. Valid macro's are:", "  \"@@\"   - real @ character",
-                  "  \"@DNU\" - day number", "  \"@WNU\" - week number",
-                  "  \"@MNU\" - month number", "  \"@MNA\" - month name",
-                  "  \"@YR2\" - year, last 2 digits", "  \"@YR4\" - year, 4 digits"});
+  toolkit::ShowNotice(
+      tk, {"Invalid macro entered. Valid macro's are:", "  \"@@\"   - real @ character",
+           "  \"@DNU\" - day number", "  \"@WNU\" - week number", "  \"@MNU\" - month number",
+           "  \"@MNA\" - month name", "  \"@YR2\" - year, last 2 digits",
+           "  \"@YR4\" - year, 4 digits"});
 }
 
 }  // namespace

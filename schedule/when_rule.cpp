@@ -4,8 +4,8 @@
 #include <string>
 
 #include "schedule/number_field.h"
-#include "schedule/sub_window.h"
 #include "schedule/summary.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
 
 namespace schedule {
@@ -14,6 +14,14 @@ using toolkit::WindowData;
 using toolkit::WindowSelected;
 using toolkit::WindowText;
 using namespace toolkit;
+
+namespace {
+
+// The low byte of a rule: the seven weekday bits (bit 0 Sunday) and daily.
+constexpr unsigned DayBits = records::WhenWeekdayMask | records::WhenDaily;
+constexpr unsigned WeeklyOnSunday = 1u << 0;
+
+}  // namespace
 
 WhenKind KindOf(std::uint16_t whenRule) {
   if (whenRule & records::WhenMonthly) return WhenKind::Monthly;
@@ -32,10 +40,10 @@ std::uint16_t NextKind(std::uint16_t whenRule) {
       rule = (rule & ~records::WhenYearly) | records::WhenDaily;
       break;
     case WhenKind::Daily:
-      rule = (rule & ~records::WhenDaily) | 0x0001u;
+      rule = (rule & ~records::WhenDaily) | WeeklyOnSunday;
       break;
     case WhenKind::Weekly:
-      rule = (rule & ~0x00FFu) | records::WhenMonthly;
+      rule = (rule & ~DayBits) | records::WhenMonthly;
       break;
   }
   return static_cast<std::uint16_t>(rule);
@@ -67,7 +75,7 @@ std::string DayText(const records::ScheduleRecord& entry) {
   return "";
 }
 
-void DrawValues(Toolkit& tk, SubWindow& box, const records::ScheduleRecord& entry) {
+void DrawValues(Toolkit& tk, DialogWindow& box, const records::ScheduleRecord& entry) {
   tk.screen.FillBlock(box.window.x + ValueColumn, box.window.y + FirstRow, 33, 2,
                       tk.Attr(WindowData), ' ');
   box.Text(ValueColumn, FirstRow, WindowData, KindNames[static_cast<int>(KindOf(entry.whenRule))]);
@@ -83,7 +91,7 @@ void EditByte(Toolkit& tk, int x, int y, std::uint8_t& field, int low, int high)
     field = static_cast<std::uint8_t>(std::clamp(entered, low, high));
 }
 
-void EditDate(Toolkit& tk, SubWindow& box, records::ScheduleRecord& entry) {
+void EditDate(Toolkit& tk, DialogWindow& box, records::ScheduleRecord& entry) {
   const int x = box.window.x, row = box.window.y + FirstRow + 1;
   WhenKind kind = KindOf(entry.whenRule);
   if (kind == WhenKind::Daily) return;
@@ -100,7 +108,7 @@ void EditDate(Toolkit& tk, SubWindow& box, records::ScheduleRecord& entry) {
   EditByte(tk, x + 18, row, entry.month, 1, MaxMonth);
 }
 
-void EditTime(Toolkit& tk, SubWindow& box, records::ScheduleRecord& entry) {
+void EditTime(Toolkit& tk, DialogWindow& box, records::ScheduleRecord& entry) {
   const int x = box.window.x, row = box.window.y + FirstRow + 2;
   EditByte(tk, x + 14, row, entry.notBefore.hour, 0, MaxHour);
   EditByte(tk, x + 17, row, entry.notBefore.minute, 0, MaxMinute);
@@ -109,7 +117,9 @@ void EditTime(Toolkit& tk, SubWindow& box, records::ScheduleRecord& entry) {
 }  // namespace
 
 void EditWhenRule(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRecord& entry) {
-  SubWindow box(tk, listWindow, 12, 11, 50, 7, " When to create report ");
+  DialogWindow box(tk,
+                   {.x = 12, .y = 11, .width = 50, .height = 7, .title = " When to create report "},
+                   &listWindow);
   for (int row = 0; row <= LastIndex; ++row)
     box.Text(LabelColumn, FirstRow + row, WindowText, Labels[row]);
 
@@ -118,7 +128,7 @@ void EditWhenRule(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
     DrawValues(tk, box, entry);
     box.Bar(FirstRow + current, 12, WindowSelected);
     ShowHelpLine(tk, Helps[current]);
-    std::uint8_t key = ReadKeyByte(tk);
+    std::uint8_t key = ReadKeyCode(tk);
     if (key == KeyEsc) break;
     if (key == KeyEnter) {
       if (current == 0) entry.whenRule = NextKind(entry.whenRule);
@@ -135,7 +145,7 @@ void EditWhenRule(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
 
 void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& whenRule) {
   constexpr int firstRow = 2, lastDay = 6;
-  SubWindow box(tk, whenWindow, 0, 0, 10, 11, "");
+  DialogWindow box(tk, {.x = 0, .y = 0, .width = 10, .height = 11, .title = ""}, &whenWindow);
   for (int day = 0; day <= lastDay; ++day)
     box.Text(2, firstRow + day, WindowText, records::WeekdayNames[day]);
 
@@ -147,19 +157,18 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
                         tk.Attr(toolkit::WindowKey), on ? 0xFE : ' ');
     }
     box.Bar(firstRow + current, 5, WindowSelected);
-    std::uint8_t key = ReadKeyByte(tk);
+    std::uint8_t key = ReadKeyCode(tk);
     if (key == KeyEsc) break;
     if (key == KeyEnter) {
       whenRule ^= static_cast<std::uint16_t>(1u << current);
-    } else if (key == ScanUp || key == ScanDown) {
+    } else if (key == ScanUp || key == ScanDown) {  // Home and End do nothing here
       box.Bar(firstRow + current, 5, WindowText);
-      current = key == ScanUp ? (current == 0 ? lastDay : current - 1)
-                              : (current == lastDay ? 0 : current + 1);
+      current = BarMove(key, current, lastDay);
     }
   }
   // Every day of the week is the daily rule.
-  if ((whenRule & 0x00FF) == records::WhenWeekdayMask)
-    whenRule = static_cast<std::uint16_t>((whenRule & 0xFF00) | records::WhenDaily);
+  if ((whenRule & DayBits) == records::WhenWeekdayMask)
+    whenRule = static_cast<std::uint16_t>((whenRule & ~DayBits) | records::WhenDaily);
 }
 
 }  // namespace schedule

@@ -2,32 +2,28 @@
 
 #include <string>
 
+#include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/config_file.h"
+#include "records/file_io.h"
 #include "records/program_directory.h"
-#include "records/regular_file.h"
-#include "setup/prompts.h"
+#include "setup/config_error.h"
+#include "toolkit/prompt.h"
 
 namespace setup {
 namespace {
 
 constexpr const char* ContinueHelp = "Press a key to continue.";
-constexpr const char* YesNoKeys = "YyNn";
-
-void ShowFileError(toolkit::Toolkit& tk, int error) {
-  const std::string text = std::string(records::ConfigFileName) + ": " + records::ErrorText(error);
-  ShowPrompt(tk, {text.c_str()}, ContinueHelp, AnyKey);
-}
 
 // Told once each time the directory is found away from its name.
 void TellIfDirectoryMoved(toolkit::Toolkit& tk, SetupState& state) {
   if (state.directory == nullptr) return;
   const bool inPlace = state.directory->InPlace();
   if (!inPlace && !state.toldDirectoryMoved)
-    ShowPrompt(tk,
-               {"The directory of VARN.CFG has been renamed or removed!",
-                "VARNCFG goes on working in it, wherever it is now."},
-               ContinueHelp, AnyKey);
+    toolkit::ShowPrompt(tk,
+                        {"The directory of VARN.CFG has been renamed or removed!",
+                         "VARNCFG goes on working in it, wherever it is now."},
+                        ContinueHelp, toolkit::AnyKey);
   state.toldDirectoryMoved = !inPlace;
 }
 
@@ -49,7 +45,7 @@ void KeepOtherFile(SetupState& state) {
 WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
   const int error = state.configFile->Write(state.workingConfig);
   if (error != 0) {
-    ShowFileError(tk, error);
+    ShowConfigFileError(tk, error);
     return WatchResult::Refused;
   }
   state.referenceConfig = state.workingConfig;
@@ -57,36 +53,36 @@ WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
 }
 
 WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
-  const std::uint8_t key = ShowPrompt(
+  const std::uint8_t key = toolkit::ShowPrompt(
       tk,
       {"VARN.CFG has been replaced by another file!",
        "Write the changes into it, or keep it and drop the changes?"},
       "Press '$Y|' to write the changes into the new VARN.CFG, '$N|' to keep it as it is.",
-      YesNoKeys);
+      toolkit::YesNoKeys);
   // Either way the file at the name is the one to hold from now on: as
   // long as it is not locked, a second VARNCFG could take it.
   const int error = state.configFile->TakeOver();
   if (error != 0) {
-    ShowFileError(tk, error);
+    ShowConfigFileError(tk, error);
     return WatchResult::Refused;
   }
   state.newFile = false;
-  if (IsYes(key)) return WriteHeld(tk, state, moment);
+  if (toolkit::IsYes(key)) return WriteHeld(tk, state, moment);
   if (moment == WatchMoment::BeforeConfigSave) return WatchResult::Dropped;
   KeepOtherFile(state);
   return WatchResult::GoOn;
 }
 
 WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
-  const std::uint8_t key =
-      ShowPrompt(tk, {"VARN.CFG has been deleted! Create it again with the changes? (Y/N)"},
-                 "Press '$Y|' to create it, '$N|' to leave it missing.", YesNoKeys);
-  if (!IsYes(key)) {
+  const std::uint8_t key = toolkit::ShowPrompt(
+      tk, {"VARN.CFG has been deleted! Create it again with the changes? (Y/N)"},
+      "Press '$Y|' to create it, '$N|' to leave it missing.", toolkit::YesNoKeys);
+  if (!toolkit::IsYes(key)) {
     return moment == WatchMoment::BeforeConfigSave ? WatchResult::Dropped : WatchResult::GoOn;
   }
   const int error = state.configFile->TakeOver(true);
   if (error != 0) {
-    ShowFileError(tk, error);
+    ShowConfigFileError(tk, error);
     return WatchResult::Refused;
   }
   state.newFile = false;

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 
+#include "records/regular_file.h"
 #include "records/config_record.h"
+#include "records/file_io.h"
 
 namespace setup {
 
@@ -16,7 +18,9 @@ bool DosViewDisk::IsDirectory(const std::string& dosPath) {
 int DosViewDisk::OpenForReading(const std::string& dosPath) {
   const int fd = view_.OpenRegularForReading(dosPath);
   if (fd >= 0) return fd;
-  errno = -fd;
+  // The caller only needs to know that it failed; NotRegularFile is no
+  // errno, so it is given as EINVAL.
+  errno = -fd == records::NotRegularFile ? EINVAL : -fd;
   return -1;
 }
 
@@ -28,7 +32,8 @@ std::string StartDirectoryText(platform::DosView& view, const std::string& hostD
   std::string text = view.ToDos(hostDir).value_or(std::string());
   if (text.empty()) return text;
   if (text.back() != '\\') text += '\\';
-  if (text.size() > static_cast<std::size_t>(records::PathMaxLength)) return std::string();
+  // A text longer than the editor holds is left to the import, which says
+  // that it left the field empty.
   return text;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "records/config_file.h"
-#include "setup/prompts.h"
+#include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 
 namespace setup {
@@ -51,10 +51,9 @@ std::string WholeOrEmpty(const std::string& text, std::size_t maxLength) {
 constexpr std::size_t EditorLength = static_cast<std::size_t>(records::PathMaxLength);
 
 void ShowGeMissing(toolkit::Toolkit& tk) {
-  ShowPrompt(tk,
-             {"GE environment variable not set or invalid, can't pull data from SETUP.GE!",
-              "You can exit, and correctly SET GE=. Or continue and enter by hand."},
-             "", AnyKey, toolkit::ItemLeft);
+  toolkit::ShowNotice(tk,
+                      {"GE environment variable not set or invalid, can't pull data from SETUP.GE!",
+                       "You can exit, and correctly SET GE=. Or continue and enter by hand."});
 }
 
 }  // namespace
@@ -140,6 +139,8 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   leftOut(logFile, sizeof config.logFilePath - 1, "Log file");
   leftOut(gechoDir, EditorLength, "GEcho directory");
   leftOut(state.startDirectory, EditorLength, "Reports directory");
+  if (state.startDirectory.empty())
+    lines.emplace_back("Reports directory left empty: the start directory has no DOS name.");
   SetText(config.logFilePath, WholeOrEmpty(logFile, sizeof config.logFilePath - 1));
   SetText(config.gechoPath, WholeOrEmpty(gechoDir, EditorLength));
   SetText(config.reportsPath, WholeOrEmpty(state.startDirectory, EditorLength));
@@ -148,7 +149,7 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   config.importPreset = records::ImportPresetAfterImport;
   std::vector<const char*> texts;
   for (const std::string& line : lines) texts.push_back(line.c_str());
-  ShowPrompt(tk, texts, "", AnyKey);
+  toolkit::ShowPrompt(tk, texts, "", toolkit::AnyKey);
 }
 
 }  // namespace setup

@@ -5,26 +5,24 @@
 #include <cstring>
 #include <string>
 
-#include "records/bare_name.h"
 #include "records/regular_file.h"
+#include "records/bare_name.h"
+#include "records/file_io.h"
+#include "setup/config_error.h"
 #include "setup/config_watch.h"
 #include "setup/gecho_import.h"
-#include "setup/prompts.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
+#include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
+#include "version/version.h"
 
 namespace setup {
 namespace {
 
-// "VARN.CFG: " and the system's text for the error.
-std::string FileError(int error) {
-  return std::string(records::ConfigFileName) + ": " + records::ErrorText(error);
-}
-
 [[noreturn]] void FailOnFile(toolkit::Toolkit& tk, int error) {
   tk.screen.Clear();
-  tk.Terminate(1, (FileError(error) + "\n").c_str(), stderr);
+  tk.Terminate(1, (ConfigFileError(error) + "\n").c_str(), stderr);
 }
 
 // The record a new VARN.CFG starts from, before the GEcho import.
@@ -53,11 +51,8 @@ void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& f
       Discard(state, file);
       return;
     }
-    const std::uint8_t key =
-        ShowPrompt(tk, {"Save changes (Y/N)?"},
-                   "Press '$Y|' to save changes, '$N|' to discard them, or <$Esc|> to continue.",
-                   YesNoEscKeys);
-    if (IsYes(key)) {
+    const std::uint8_t key = toolkit::AskSaveChanges(tk);
+    if (toolkit::IsYes(key)) {
       switch (WatchConfigFile(tk, state, WatchMoment::BeforeConfigSave)) {
         case WatchResult::GoOn:
           break;
@@ -76,11 +71,10 @@ void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& f
         return;
       }
       // Nothing is lost: the user is back in the main menu with the changes.
-      const std::string text = FileError(error);
-      ShowPrompt(tk, {text.c_str()}, "Press a key to continue.", AnyKey);
+      ShowConfigFileError(tk, error);
       continue;
     }
-    if (IsNo(key)) {
+    if (toolkit::IsNo(key)) {
       Discard(state, file);
       return;
     }
@@ -117,7 +111,7 @@ void DrawBackdrop(toolkit::Toolkit& tk) {
   header.width = static_cast<std::int16_t>(s.ScreenCols);
   header.height = 4;
   toolkit::DrawFrameLines(tk, header, tk.Attr(toolkit::HeaderFrame));
-  s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", "1.10", EditionText);
+  s.PrintXY(3, 2, headerText, "%s Setup %s \xFA %s.", "VARN", version::Text(), EditionText);
   s.PrintXY(3, 3, headerText, "%s", HeaderSecondLine);
   s.FillBlock(1, 5, s.ScreenCols, s.ScreenRows - 6, tk.Attr(toolkit::Background),
               tk.Attr(toolkit::BgCharacter));
@@ -137,9 +131,9 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
   const int openError = file.Open();
   if (openError == ENOENT) {
     DrawBackdrop(tk);
-    const std::uint8_t key =
-        ShowPrompt(tk, {"VARN.CFG not found!"},
-                   "Press <$Space|> to create a new one, or <$Esc|> to exit.", SpaceEscKeys);
+    const std::uint8_t key = toolkit::ShowPrompt(
+        tk, {"VARN.CFG not found!"}, "Press <$Space|> to create a new one, or <$Esc|> to exit.",
+        toolkit::SpaceEscKeys);
     if (key != toolkit::KeyEsc) {
       const int createError = file.Create();
       if (createError != 0) FailOnFile(tk, createError);
@@ -158,7 +152,8 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
     ready = true;
   } else {
     DrawBackdrop(tk);
-    ShowPrompt(tk, {"VARN.CFG is outdated.. Delete or upgrade.."}, "Press a key to exit.", AnyKey);
+    toolkit::ShowPrompt(tk, {"VARN.CFG is outdated.. Delete or upgrade.."}, "Press a key to exit.",
+                        toolkit::AnyKey);
   }
 
   if (ready) state.configFile = &file;

@@ -2,29 +2,24 @@
 
 #include "colours/info_screen.h"
 #include "setup/setup_state.h"
+#include "toolkit/dialog_window.h"
 #include "toolkit/menu.h"
+#include "toolkit/menu_items.h"
 #include "toolkit/toolkit.h"
 
 namespace setup {
 
-int OpenSubMenu(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8_t action,
-                std::uint8_t index, int /*labelWidth*/) {
+int OpenSubMenu(toolkit::Toolkit& tk, MenuTables& menus, toolkit::MenuHeader* /*table*/,
+                std::uint8_t action, std::uint8_t index, int /*labelWidth*/) {
   // The engine sends every entry's draw call here; only a choice opens.
   if (action != toolkit::MenuSelect) return 0;
-  MenuTables& menus = tk.Get<SetupState>().menus;
   if (index != 0 && index != 1 && index != 4) return 0;
 
-  toolkit::DrawFrameLines(tk, menus.mainMenu, tk.Attr(toolkit::WindowLine));
-  std::uint8_t key = 0;
-  if (index == 4) {
-    key = colours::RunInfoWindow(tk, menus.infoWindow);
-  } else {
-    toolkit::MenuHeader& sub = index == 0 ? menus.pathsMenu : menus.optionsMenu;
-    toolkit::CentreWindow(tk, sub);
-    key = toolkit::RunMenu(tk, sub);
-  }
-  toolkit::DrawFrame(tk, menus.mainMenu, tk.Attr(toolkit::WindowFrame));
-  return key;
+  const toolkit::InactiveFrame inactive(tk, &menus.mainMenu);
+  if (index == 4) return colours::RunInfoWindow(tk, menus.infoWindow);
+  toolkit::MenuHeader& sub = index == 0 ? menus.pathsMenu : menus.optionsMenu;
+  toolkit::CentreWindow(tk, sub);
+  return toolkit::RunMenu(tk, sub);
 }
 
 const char* KeepSummaryText(std::uint8_t value) { return value == 0 ? "No " : "Yes "; }
@@ -39,9 +34,8 @@ const char* LogStyleText(std::uint8_t style) {
   return style < records::LogStyleCount ? Names[style] : nullptr;
 }
 
-int OptionFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8_t action,
-                       std::uint8_t index, int labelWidth) {
-  SetupState& state = tk.Get<SetupState>();
+int OptionFieldHandler(toolkit::Toolkit& tk, SetupState& state, toolkit::MenuHeader* /*table*/,
+                       std::uint8_t action, std::uint8_t index, int labelWidth) {
   records::ConfigRecord& config = state.workingConfig;
   const bool select = action == toolkit::MenuSelect;
   const char* text = nullptr;
@@ -71,7 +65,7 @@ int OptionFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std
   }
   if (text == nullptr) return 0;
   const toolkit::MenuHeader& options = state.menus.optionsMenu;
-  tk.screen.PutStringXY(options.x + labelWidth + 4, options.y + index + 2,
+  tk.screen.PutStringXY(toolkit::ValueColumn(options, labelWidth), toolkit::ItemRow(options, index),
                         tk.Attr(toolkit::WindowData), text);
   return 0;
 }

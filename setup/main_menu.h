@@ -7,16 +7,20 @@
 
 namespace setup {
 
-// Handler of the main menu's Paths (0), Options (1) and Information (4)
-// entries: shows the main menu inactive while the chosen screen runs.
-// Ignores the engine's draw calls. Returns the key that ended the screen.
-int OpenSubMenu(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t action,
-                std::uint8_t index, int labelWidth);
+struct MenuTables;
+struct SetupState;
 
-// Handler of the three Options items: shows each value, and steps it on
-// Enter.
-int OptionFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t action,
-                       std::uint8_t index, int labelWidth);
+// Handler of the main menu's Paths (0), Options (1) and Information (4)
+// entries, bound to the run's tables: shows the main menu inactive while
+// the chosen screen runs. Ignores the engine's draw calls. Returns the key
+// that ended the screen.
+int OpenSubMenu(toolkit::Toolkit& tk, MenuTables& menus, toolkit::MenuHeader* table,
+                std::uint8_t action, std::uint8_t index, int labelWidth);
+
+// Handler of the three Options items, bound to the setup core's state:
+// shows each value of the working record, and steps it on Enter.
+int OptionFieldHandler(toolkit::Toolkit& tk, SetupState& state, toolkit::MenuHeader* table,
+                       std::uint8_t action, std::uint8_t index, int labelWidth);
 
 // The value texts of the Options screen; each option's texts are of one
 // width, so a new text covers the old one.

@@ -1,6 +1,7 @@
 // The main menu, Paths and Options tables.
+#include <utility>
+
 #include "colours/color_setup.h"
-#include "schedule/schedule_screen.h"
 #include "setup/main_menu.h"
 #include "setup/path_field.h"
 #include "setup/setup_state.h"
@@ -9,7 +10,7 @@ namespace setup {
 namespace {
 
 void SetItem(toolkit::MenuItem& item, std::uint8_t kind, const char* text, const char* help,
-             toolkit::MenuHandler handler) {
+             const toolkit::MenuHandler& handler) {
   item.kind = kind;
   item.enabled = 1;
   item.text = text;
@@ -27,36 +28,43 @@ void SetHeader(toolkit::MenuHeader& header, int width, int height, const char* t
 
 }  // namespace
 
-MenuTables::MenuTables() {
+MenuTables::MenuTables(SetupState& state) {
+  using toolkit::BindHandler;
   using toolkit::ItemEntry;
   using toolkit::ItemExit;
-  SetItem(mainItems[0], ItemEntry, "Paths", "Pathnames to use.", OpenSubMenu);
-  SetItem(mainItems[1], ItemEntry, "Options", "General behaviour of VARN.", OpenSubMenu);
-  SetItem(mainItems[2], ItemEntry, "Scheduler", "Schedule of the reports to be produced.",
-          schedule::ScheduleScreen);
+  const toolkit::MenuHandler subMenu = BindHandler(OpenSubMenu, *this);
+  SetItem(mainItems[0], ItemEntry, "Paths", "Pathnames to use.", subMenu);
+  SetItem(mainItems[1], ItemEntry, "Options", "General behaviour of VARN.", subMenu);
+  SetItem(mainItems[SchedulerIndex], ItemEntry, "Scheduler",
+          "Schedule of the reports to be produced.", nullptr);
   SetItem(mainItems[SetupColorsIndex], ItemEntry, "Setup colors",
-          "Color palette for VARNCFG to use.", colours::ColorSetup);
+          "Color palette for VARNCFG to use.",
+          BindHandler(colours::ColorSetup, state.workingConfig));
   SetItem(mainItems[4], ItemEntry, "Information", "Copyright notice, general information.",
-          OpenSubMenu);
+          subMenu);
   SetItem(mainItems[5], ItemExit, "Exit",
           "Exit setup program. Press $Alt-Z| for DOS-shell (anywhere).", nullptr);
   SetHeader(mainMenu, 0, 0, " Main ", mainItems);
 
-  SetItem(pathsItems[0], ItemEntry, "Logfile", "Path and filename of logfile.", PathFieldHandler);
-  SetItem(pathsItems[1], ItemEntry, "Reports", "Directory to place reports in.", PathFieldHandler);
-  SetItem(pathsItems[2], ItemEntry, "GEcho", "Path to the GEcho system directory.",
-          PathFieldHandler);
+  const toolkit::MenuHandler pathField = BindHandler(PathFieldHandler, state);
+  SetItem(pathsItems[0], ItemEntry, "Logfile", "Path and filename of logfile.", pathField);
+  SetItem(pathsItems[1], ItemEntry, "Reports", "Directory to place reports in.", pathField);
+  SetItem(pathsItems[2], ItemEntry, "GEcho", "Path to the GEcho system directory.", pathField);
   SetHeader(pathsMenu, 78, 7, " Paths ", pathsItems);
 
+  const toolkit::MenuHandler optionField = BindHandler(OptionFieldHandler, state);
   SetItem(optionsItems[0], ItemEntry, "Keep SUMMARY.LOG", "Keep SUMMARY.LOG when finished.",
-          OptionFieldHandler);
-  SetItem(optionsItems[1], ItemEntry, "Log level", "Normal or verbose logging.",
-          OptionFieldHandler);
+          optionField);
+  SetItem(optionsItems[1], ItemEntry, "Log level", "Normal or verbose logging.", optionField);
   SetItem(optionsItems[2], ItemEntry, "Log file style",
-          "FrontDoor, Binkley, QuickBBS or D'Bridge style logging.", OptionFieldHandler);
+          "FrontDoor, Binkley, QuickBBS or D'Bridge style logging.", optionField);
   SetHeader(optionsMenu, 32, 7, " Options ", optionsItems);
 }
 
-SetupState::SetupState() = default;
+void MenuTables::BindScheduler(toolkit::MenuHandler handler) {
+  mainItems[SchedulerIndex].handler = std::move(handler);
+}
+
+SetupState::SetupState() : menus(*this) {}
 
 }  // namespace setup

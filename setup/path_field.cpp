@@ -6,10 +6,11 @@
 
 #include "setup/path_check.h"
 #include "setup/path_expand.h"
-#include "setup/prompts.h"
 #include "setup/setup_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/line_editor.h"
+#include "toolkit/menu_items.h"
+#include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 
 namespace setup {
@@ -48,22 +49,23 @@ bool AcceptPath(toolkit::Toolkit& tk, SetupState& state, const std::string& path
   if (state.disk == nullptr) return true;
   switch (CheckPath(*state.disk, path, state.getEnv)) {
     case PathNoDrive:
-      ShowPrompt(tk, {"Drive does not exist!"}, "Press a key to continue.", AnyKey);
+      toolkit::ShowPrompt(tk, {"Drive does not exist!"}, "Press a key to continue.",
+                          toolkit::AnyKey);
       return false;
     case PathMissing: {
-      const std::uint8_t key =
-          ShowPrompt(tk, {"Invalid or nonexisting path entered! Try to create? (Y/N)"},
-                     "Press '$Y|' if to create path, '$N|' or <$Esc|> to re-enter.", YesNoEscKeys);
+      const std::uint8_t key = toolkit::ShowPrompt(
+          tk, {"Invalid or nonexisting path entered! Try to create? (Y/N)"},
+          "Press '$Y|' if to create path, '$N|' or <$Esc|> to re-enter.", toolkit::YesNoEscKeys);
       // "N" and Esc take the path as it is, missing directory and all.
-      if (!IsYes(key)) return true;
+      if (!toolkit::IsYes(key)) return true;
       if (CreatePath(*state.disk, path, state.getEnv) != 0) {
-        ShowPrompt(tk,
-                   {"Could not create path. If you used environment variables,",
-                    "please check to see if they are SET correctly. (Alt-Z)"},
-                   "", AnyKey);
+        toolkit::ShowPrompt(tk,
+                            {"Could not create path. If you used environment variables,",
+                             "please check to see if they are SET correctly. (Alt-Z)"},
+                            "", toolkit::AnyKey);
         return false;
       }
-      ShowPrompt(tk, {"Path created!"}, "", AnyKey);
+      toolkit::ShowPrompt(tk, {"Path created!"}, "", toolkit::AnyKey);
       return true;
     }
     default:
@@ -73,9 +75,8 @@ bool AcceptPath(toolkit::Toolkit& tk, SetupState& state, const std::string& path
 
 }  // namespace
 
-void EditPathField(toolkit::Toolkit& tk, int x, int y, int windowWidth, int labelWidth,
-                   PathField field, int maxLen, PathMode mode) {
-  SetupState& state = tk.Get<SetupState>();
+void EditPathField(toolkit::Toolkit& tk, SetupState& state, int x, int y, int windowWidth,
+                   int labelWidth, PathField field, int maxLen, PathMode mode) {
   const std::vector<char> before(field.text, field.text + field.size);
   // The editor works on a buffer of its own length; a longer stored text
   // (a log file path of up to 79 characters) is offered cut to that length
@@ -104,23 +105,21 @@ void EditPathField(toolkit::Toolkit& tk, int x, int y, int windowWidth, int labe
       done = AcceptPath(tk, state, std::string(buffer.data()));
     }
     const int width = ValueWidth(windowWidth, labelWidth);
-    const std::uint8_t bar = tk.Attr(toolkit::WindowText) & 0xF0;
-    tk.screen.FillBlock(x, y, width, 1, static_cast<std::uint8_t>(bar | (bar >> 4)), ' ');
+    tk.screen.FillBlock(x, y, width, 1, toolkit::BackgroundOnly(tk.Attr(toolkit::WindowText)), ' ');
     DrawValue(tk, x, y, width, field);
   }
 }
 
-int PathFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* /*table*/, std::uint8_t action,
-                     std::uint8_t index, int labelWidth) {
-  SetupState& state = tk.Get<SetupState>();
+int PathFieldHandler(toolkit::Toolkit& tk, SetupState& state, toolkit::MenuHeader* /*table*/,
+                     std::uint8_t action, std::uint8_t index, int labelWidth) {
   const PathField field = FieldByIndex(state.workingConfig, index);
   if (field.text == nullptr) return 0;
   const toolkit::MenuHeader& paths = state.menus.pathsMenu;
-  const int x = paths.x + labelWidth + 4;
-  const int y = paths.y + index + 2;
+  const int x = toolkit::ValueColumn(paths, labelWidth);
+  const int y = toolkit::ItemRow(paths, index);
   if (action == toolkit::MenuSelect) {
     const PathMode mode = index == 0 ? PathMode::File : PathMode::Directory;
-    EditPathField(tk, x, y, paths.width, labelWidth, field, PathEditMaxLen, mode);
+    EditPathField(tk, state, x, y, paths.width, labelWidth, field, PathEditMaxLen, mode);
   } else {
     DrawValue(tk, x, y, ValueWidth(paths.width, labelWidth), field);
   }

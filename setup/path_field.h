@@ -21,14 +21,17 @@ struct PathField {
   std::size_t size = 0;
 };
 
-// Handler of the Paths items: 0 log file (file mode), 1 reports and
-// 2 GEcho (directory mode).
-int PathFieldHandler(toolkit::Toolkit& tk, toolkit::MenuHeader* table, std::uint8_t action,
-                     std::uint8_t index, int labelWidth);
+struct SetupState;
+
+// Handler of the Paths items, bound to the setup core's state: 0 log file
+// (file mode), 1 reports and 2 GEcho (directory mode).
+int PathFieldHandler(toolkit::Toolkit& tk, SetupState& state, toolkit::MenuHeader* table,
+                     std::uint8_t action, std::uint8_t index, int labelWidth);
 
 // Edits the field at (x, y) until the path is accepted or Esc brings the
-// value from before editing back, byte for byte.
-void EditPathField(toolkit::Toolkit& tk, int x, int y, int windowWidth, int labelWidth,
-                   PathField field, int maxLen, PathMode mode);
+// value from before editing back, byte for byte. Paths are checked and
+// created through state.disk.
+void EditPathField(toolkit::Toolkit& tk, SetupState& state, int x, int y, int windowWidth,
+                   int labelWidth, PathField field, int maxLen, PathMode mode);
 
 }  // namespace setup

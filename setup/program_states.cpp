@@ -17,30 +17,29 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
   setup.disk = &disk;
   setup.getEnv = getEnv;
   setup.startDirectory = StartDirectoryText(view, startDirectory);
-  tk.Provide(setup);
-
-  colours.config = &setup.workingConfig;
-  tk.Provide(colours);
 
   scheduler.config = &setup.workingConfig;
   scheduler.dosView = &view;
   scheduler.getEnv = getEnv;
+  // SCHEDULE.DAT and its temporary file, in the held directory. It is
+  // written only while VARN.CFG's lock guards it: while another file stands
+  // at that name, nothing is written until the user has chosen which file
+  // counts.
   scheduler.directory = directory.name();
-  // SCHEDULE.DAT is written only while VARN.CFG's lock guards it: while
-  // another file stands at that name, nothing is written until the user
-  // has chosen which file counts.
+  scheduler.load = [this](records::ScheduleList& list) {
+    return records::LoadSchedule(list, directory.fd());
+  };
   scheduler.save = [this, &tk](const records::ScheduleList& list) {
     if (WatchConfigFile(tk, setup, WatchMoment::BeforeScheduleSave) == WatchResult::Refused)
       return EWOULDBLOCK;
-    return records::SaveSchedule(list, scheduler.directory);
+    return records::SaveSchedule(list, directory.fd());
   };
-  tk.Provide(scheduler);
+  setup.menus.BindScheduler(toolkit::BindHandler(schedule::ScheduleScreen, scheduler));
 
   shell.exec = &exec;
   shell.dosView = &view;
-  tk.Provide(shell);
   tk.dosShell = [this](toolkit::Toolkit& t) {
-    shell::DosShell(t);
+    shell::DosShell(t, shell);
     WatchConfigFile(t, setup, WatchMoment::AfterShell);
   };
 }

@@ -1,11 +1,12 @@
-// Every subsystem's run-long state, wired to one Toolkit the way VARNCFG
-// runs: the program, the screenshot tool and the whole-program tests build
-// the same thing through here.
+// Every subsystem's run-long state, owned here once and wired the way
+// VARNCFG runs: each screen's menu entry is bound to the state it works on
+// (its type checked by the compiler), and the Alt-Z hook to the shell's.
+// The program, the screenshot tool and the whole-program tests build the
+// same thing through here.
 #pragma once
 
 #include <string>
 
-#include "colours/color_setup.h"
 #include "platform/dos_view.h"
 #include "records/program_directory.h"
 #include "schedule/schedule_screen.h"
@@ -23,8 +24,8 @@ namespace setup {
 struct ProgramStates {
   // `view` gives the drives and directories; `getEnv` the environment for
   // GE, $[NAME] and %NAME%; `startDirectory` the host directory VARNCFG
-  // was started in, held open as the run's directory. Provides every state
-  // to `tk` and sets its Alt-Z hook.
+  // was started in, held open as the run's directory. Sets the Alt-Z hook
+  // of `tk`.
   ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, const EnvLookup& getEnv,
                 const std::string& startDirectory);
   ProgramStates(const ProgramStates&) = delete;
@@ -33,7 +34,6 @@ struct ProgramStates {
   records::ProgramDirectory directory;
   DosViewDisk disk;
   SetupState setup;
-  colours::ColourState colours;
   schedule::SchedulerState scheduler;
   shell::ExecState exec;
   shell::ShellState shell;

@@ -1,6 +1,6 @@
 // The run-long state of VARNCFG's setup core: the two configuration records,
 // the main menu's tables and what the path screens need from the outside.
-// The program (or a test) owns one and hands it over with tk.Provide(state).
+// The program (or a test) owns one; the tables' entries are bound to it.
 #pragma once
 
 #include <functional>
@@ -18,15 +18,24 @@ class ProgramDirectory;
 
 namespace setup {
 
-// Index of the main menu's "Setup colors" entry, disabled on a monochrome screen.
+// Index of the main menu's "Scheduler" entry, and of its "Setup colors"
+// entry, disabled on a monochrome screen.
+inline constexpr int SchedulerIndex = 2;
 inline constexpr int SetupColorsIndex = 3;
 
+struct SetupState;
+
 // The menu engine writes geometry into its tables, so each run has its own.
-// The headers point into the item arrays: neither copied nor moved.
+// The headers point into the item arrays: neither copied nor moved. The
+// entries are bound to `state`, the tables' owner, and to the tables
+// themselves; the "Scheduler" entry works on the scheduler's own state and
+// is bound by whoever owns that (BindScheduler), doing nothing until then.
 struct MenuTables {
-  MenuTables();
+  explicit MenuTables(SetupState& state);
   MenuTables(const MenuTables&) = delete;
   MenuTables& operator=(const MenuTables&) = delete;
+
+  void BindScheduler(toolkit::MenuHandler handler);
 
   toolkit::MenuItem mainItems[7];
   toolkit::MenuHeader mainMenu;

@@ -79,9 +79,7 @@ std::vector<std::string> ProcessEnvironment() {
   return list;
 }
 
-void DosShell(toolkit::Toolkit& tk) {
-  if (!tk.Has<ShellState>()) return;
-  ShellState& state = tk.Get<ShellState>();
+void DosShell(toolkit::Toolkit& tk, ShellState& state) {
   toolkit::Screen& screen = tk.screen;
   // The whole screen needs a free entry on the saved-block stack; without
   // one there is nothing to come back to, so the key does nothing.

@@ -55,8 +55,7 @@ struct ShellState {
 // The environment list of this process, as start-up hands it to ShellState.
 std::vector<std::string> ProcessEnvironment();
 
-// The toolkit's Alt-Z hook (tk.dosShell = shell::DosShell). Uses the
-// ShellState provided to the toolkit; without one it does nothing.
-void DosShell(toolkit::Toolkit& tk);
+// What the toolkit's Alt-Z hook runs, on the run's ShellState.
+void DosShell(toolkit::Toolkit& tk, ShellState& state);
 
 }  // namespace shell

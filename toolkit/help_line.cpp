@@ -10,7 +10,7 @@ void ShowHelpLine(Toolkit& tk, const char* text) {
   const std::uint8_t plain = tk.Attr(BottomText);
   const std::uint8_t key = tk.Attr(BottomKey);
   // The blank part shows as a bar in the background colour of the text.
-  const std::uint8_t bar = static_cast<std::uint8_t>(((plain >> 4) & 0x0F) * 0x11);
+  const std::uint8_t bar = BackgroundOnly(plain);
   s.FillBlock(1, s.ScreenRows, s.ScreenCols, 1, bar, ' ');
   if (text == nullptr) return;
 

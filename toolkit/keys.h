@@ -18,3 +18,22 @@ inline constexpr std::uint8_t KeyTab = 0x09;
 inline constexpr std::uint8_t KeyCtrlS = 0x13;
 
 }  // namespace toolkit
+
+namespace toolkit {
+
+class Toolkit;
+
+// One key press: a character, or an extended key's scan code (both of its
+// bytes read).
+struct KeyPress {
+  std::uint8_t code = 0;
+  bool extended = false;
+};
+KeyPress ReadKeyPress(Toolkit& tk);
+
+// The byte the prompt boxes, pickers and small windows act on: the
+// character, or an extended key's scan code. The two are deliberately not
+// told apart there (a capital K moves a picker like Left).
+std::uint8_t ReadKeyCode(Toolkit& tk);
+
+}  // namespace toolkit

@@ -69,15 +69,15 @@ class LineEditor {
 
     for (;;) {
       s.SetCursorXY(x_ + pos_, y_);
-      const std::uint8_t key = tk_.ReadKey();
-      if (key == 0) {
-        Extended(tk_.ReadKey());
+      const KeyPress key = ReadKeyPress(tk_);
+      if (key.extended) {
+        Extended(key.code);
         continue;
       }
-      if (Plain(key)) {
+      if (Plain(key.code)) {
         s.SetCursorKind(CursorHidden);
         KeepSlotIfUnchanged();
-        return key;
+        return key.code;
       }
     }
   }

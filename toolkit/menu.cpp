@@ -53,20 +53,15 @@ class MenuRun {
     const MenuHeader& t = table_;
     const std::uint8_t text = tk_.Attr(WindowText);
     // Every entry is drawn through the handler of the table's first item.
-    const MenuHandler drawer = count > 0 ? t.items[0].handler : nullptr;
+    const MenuHandler* drawer = count > 0 && t.items[0].handler ? &t.items[0].handler : nullptr;
     for (int i = 0; i < count; ++i) {
       const MenuItem& item = t.items[i];
-      const int row = t.y + i + 2;
-      const int length = ItemTextLength(item);
+      const int row = ItemRow(t, i);
       switch (item.kind) {
         case ItemLeft:
-          s.PutStringXY(t.x + 2, row, text, ItemText(item));
-          break;
         case ItemRight:
-          s.PutStringXY(t.x + t.width - 1 - length, row, text, ItemText(item));
-          break;
         case ItemCentre:
-          s.PutStringXY(t.x + (t.width - length) / 2, row, text, ItemText(item));
+          s.PutStringXY(LabelColumn(t, item), row, text, ItemText(item));
           break;
         case ItemEntry:
         case ItemExit:
@@ -74,7 +69,7 @@ class MenuRun {
           s.PutStringXY(t.x + 2, row, selectable_[i] ? text : tk_.Attr(WindowDisabled),
                         ItemText(item));
           if (drawer != nullptr)
-            drawer(tk_, &table_, MenuDraw, static_cast<std::uint8_t>(i), labelWidth_);
+            (*drawer)(tk_, &table_, MenuDraw, static_cast<std::uint8_t>(i), labelWidth_);
           break;
         default:
           break;
@@ -100,7 +95,7 @@ class MenuRun {
   }
 
   void PaintBar(std::uint8_t attr) {
-    tk_.screen.PaintBlock(table_.x + 1, table_.y + current_ + 2, labelWidth_ + 2, 1, attr);
+    tk_.screen.PaintBlock(table_.x + 1, ItemRow(table_, current_), labelWidth_ + 2, 1, attr);
   }
   void ShowCurrentHelp() { ShowHelpLine(tk_, table_.items[current_].help); }
 
@@ -133,21 +128,22 @@ class MenuRun {
     ShowCurrentHelp();
     for (;;) {
       PaintBar(tk_.Attr(WindowSelected));
-      const std::uint8_t key = tk_.ReadKey();
-      if (key == KeyEsc) return KeyEsc;
-      if (key == KeyEnter) {
+      const KeyPress key = ReadKeyPress(tk_);
+      if (key.extended) {
+        const int target = MoveFor(key.code);
+        if (target < 0) continue;
+        PaintBar(tk_.Attr(WindowText));
+        current_ = target;
+        ShowCurrentHelp();
+      } else if (key.code == KeyEsc) {
+        return KeyEsc;
+      } else if (key.code == KeyEnter) {
         const MenuItem& item = table_.items[current_];
         if (item.kind == ItemExit) return KeyEnter;
         if (item.handler != nullptr) {
           item.handler(tk_, &table_, MenuSelect, static_cast<std::uint8_t>(current_), labelWidth_);
           ShowCurrentHelp();
         }
-      } else if (key == 0) {
-        const int target = MoveFor(tk_.ReadKey());
-        if (target < 0) continue;
-        PaintBar(tk_.Attr(WindowText));
-        current_ = target;
-        ShowCurrentHelp();
       }
     }
   }

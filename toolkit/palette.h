@@ -41,4 +41,10 @@ extern const Palette DefaultMonoPalette;
 // The role's name as the colour screen shows it ("Window.Frame").
 const char* ColorRoleName(int role);
 
+// The attribute with `attr`'s background colour in both halves: cells in it
+// show only that colour (the blank part of the help line, a hidden marker).
+constexpr std::uint8_t BackgroundOnly(std::uint8_t attr) {
+  return static_cast<std::uint8_t>(((attr >> 4) & 0x0F) * 0x11);
+}
+
 }  // namespace toolkit

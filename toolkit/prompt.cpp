@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "toolkit/keys.h"
 #include "toolkit/menu_items.h"
 #include "toolkit/toolkit.h"
 
@@ -19,23 +20,8 @@ void DrawLines(Toolkit& tk, const MenuHeader& record, int count) {
   const std::uint8_t attr = tk.Attr(ErrorText);
   for (int i = 0; i < count; ++i) {
     const MenuItem& line = record.items[i];
-    const int length = ItemTextLength(line);
-    const int row = record.y + 2 + i;
-    int col;
-    switch (line.kind) {
-      case ItemLeft:
-        col = record.x + 2;
-        break;
-      case ItemRight:
-        col = record.x + record.width - 1 - length;
-        break;
-      case ItemCentre:
-        col = record.x + (record.width - length) / 2;
-        break;
-      default:
-        continue;  // the row stays empty
-    }
-    tk.screen.PutStringXY(col, row, attr, ItemText(line));
+    if (!IsLabel(line)) continue;  // the row stays empty
+    tk.screen.PutStringXY(LabelColumn(record, line), ItemRow(record, i), attr, ItemText(line));
   }
 }
 
@@ -50,13 +36,45 @@ std::uint8_t PromptBox(Toolkit& tk, MenuHeader& record, const char* keys) {
 
   std::uint8_t key;
   do {
-    key = tk.ReadKey();
-    if (key == 0) key = tk.ReadKey();  // an extended key answers with its scan code
+    key = ReadKeyCode(tk);  // an extended key answers with its scan code
   } while (!KeyAllowed(keys, key));
 
   tk.screen.RestoreBlock();
   HideHelpLine(tk);
   return key;
+}
+
+std::uint8_t ShowPrompt(Toolkit& tk, std::span<const char* const> lines, const char* help,
+                        const char* keys, std::uint8_t kind) {
+  MenuItem items[MaxMenuItems + 1];
+  int n = 0;
+  for (const char* line : lines) {
+    if (n == MaxMenuItems) break;
+    items[n].kind = kind;
+    items[n].enabled = 1;
+    items[n].text = line;
+    ++n;
+  }
+  if (n > 0) items[n - 1].help = help;
+  MenuHeader record;
+  record.items = items;
+  return PromptBox(tk, record, keys);
+}
+
+std::uint8_t ShowPrompt(Toolkit& tk, std::initializer_list<const char*> lines, const char* help,
+                        const char* keys, std::uint8_t kind) {
+  return ShowPrompt(tk, std::span<const char* const>(lines.begin(), lines.size()), help, keys,
+                    kind);
+}
+
+void ShowNotice(Toolkit& tk, std::initializer_list<const char*> lines) {
+  ShowPrompt(tk, lines, nullptr, AnyKey, ItemLeft);
+}
+
+std::uint8_t AskSaveChanges(Toolkit& tk) {
+  return ShowPrompt(tk, {"Save changes (Y/N)?"},
+                    "Press '$Y|' to save changes, '$N|' to discard them, or <$Esc|> to continue.",
+                    YesNoEscKeys);
 }
 
 }  // namespace toolkit

@@ -1,13 +1,12 @@
 // The toolkit's one context: the screen, the palette in use, what start-up
-// found out about the host, and the keyboard. Screens reach everything
-// through the Toolkit they are given; nothing lives in statics.
+// found out about the host, and the keyboard: what every screen shares.
+// A screen's own run-long state reaches it as a typed argument, bound into
+// its menu entry where the tables are built; nothing lives in statics.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <typeindex>
-#include <unordered_map>
 
 #include "platform/host_info.h"
 #include "platform/terminal.h"
@@ -49,25 +48,8 @@ class Toolkit {
   // Alt-Z: the DOS shell. Unset, Alt-Z is an ordinary key.
   std::function<void(Toolkit&)> dosShell;
 
-  // Each subsystem keeps its run-long state in a context object of its own
-  // type; the program (or a test) provides it, the subsystem's handlers
-  // fetch it: tk.Provide(schedulerState); ... tk.Get<SchedulerState>().
-  template <class T>
-  void Provide(T& context) {
-    contexts_[std::type_index(typeid(T))] = &context;
-  }
-  template <class T>
-  T& Get() {
-    return *static_cast<T*>(contexts_.at(std::type_index(typeid(T))));
-  }
-  template <class T>
-  bool Has() const {
-    return contexts_.count(std::type_index(typeid(T))) != 0;
-  }
-
  private:
   int lastByte_ = -1;  // none yet: counts as not 0
-  std::unordered_map<std::type_index, void*> contexts_;
 };
 
 }  // namespace toolkit

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace toolkit {
 
@@ -13,8 +14,23 @@ inline constexpr std::uint8_t MenuDraw = 1;
 inline constexpr std::uint8_t MenuSelect = 2;
 
 // MenuHandler(table, action, index, labelWidth); the engine ignores the result.
-using MenuHandler = int (*)(Toolkit& tk, MenuHeader* table, std::uint8_t action, std::uint8_t index,
-                            int labelWidth);
+using MenuHandler = std::function<int(Toolkit& tk, MenuHeader* table, std::uint8_t action,
+                                      std::uint8_t index, int labelWidth)>;
+
+// A handler that works on a run-long state of its own. Its table holds it
+// bound to that state (BindHandler), so the state's type is checked where
+// the table is built, and the handler never looks its state up.
+template <class State>
+using StateMenuHandler = int (*)(Toolkit& tk, State& state, MenuHeader* table, std::uint8_t action,
+                                 std::uint8_t index, int labelWidth);
+
+template <class State>
+MenuHandler BindHandler(StateMenuHandler<State> handler, State& state) {
+  return [handler, &state](Toolkit& tk, MenuHeader* table, std::uint8_t action, std::uint8_t index,
+                           int labelWidth) {
+    return handler(tk, state, table, action, index, labelWidth);
+  };
+}
 
 // Item kinds.
 inline constexpr std::uint8_t ItemEnd = 0;

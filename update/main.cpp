@@ -9,8 +9,19 @@
 #include <cstring>
 
 #include "update/update_run.h"
+#include "version/command_line.h"
 
 namespace {
+
+constexpr const char* Usage =
+    "Usage: varn-update [--help] [--version]\n"
+    "Converts SCHEDULE.DAT in the current directory from record revision 0 to\n"
+    "revision 1, taking the areatag width from VARN.CFG.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "See varn-update(1).\n";
 
 bool LocaleIsUtf8() {
   if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
@@ -26,7 +37,11 @@ bool ColourWanted() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Answered before any file is opened.
+  const version::CommandLine line = version::ReadCommandLine(argc, argv);
+  if (line != version::CommandLine::Run) return version::Answer(line, "varn-update", Usage);
+
   const update::Console console = {stdout, stderr, isatty(STDOUT_FILENO) == 1, ColourWanted(),
                                    LocaleIsUtf8()};
   return update::RunUpdate(AT_FDCWD, console);

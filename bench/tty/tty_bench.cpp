@@ -1,9 +1,13 @@
 // Measures VARNCFG against `dialog --menu` with the same six items, side by
-// side in one run, each in an 80 x 25 pseudo-terminal (TERM=xterm-256color,
-// UTF-8): time and bytes to the first full main menu, bytes for one Down key
+// side in one run, each in an 80 x 25 pseudo-terminal in a UTF-8 locale,
+// under TERM=xterm-256color, tmux-256color, screen-256color and linux:
+// time and bytes to the first full main menu, bytes for one Down key
 // against the least bytes that repaint exactly the changed cells, the time
 // from a lone Esc to the reaction, and private dirty memory while the menu
-// is up.
+// is up. The terminal on the other side is a stand-in (libvterm) that
+// repeats every character and answers a cursor position request as xterm
+// does (a bare pseudo-terminal answers nothing). It also checks that VARNCFG's menu
+// shows the same characters under every TERM.
 //
 //   tty_bench VARNCFG-BINARY [RUNS]
 #include <poll.h>
@@ -11,7 +15,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/standin_terminal.h"
 
 namespace {
 
@@ -45,11 +50,8 @@ using Snapshot = std::vector<ScreenCell>;
 // A program in a pseudo-terminal, with its output interpreted by libvterm.
 class Session {
  public:
-  Session(const std::vector<std::string>& argv, const std::string& cwd) {
-    vt_ = vterm_new(Rows, Cols);
-    vterm_set_utf8(vt_, 1);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_reset(screen_, 1);
+  Session(const std::vector<std::string>& argv, const std::string& cwd, const char* term)
+      : terminal_(Rows, Cols, standin::Repeats::Any) {
     winsize ws{};
     ws.ws_row = Rows;
     ws.ws_col = Cols;
@@ -57,7 +59,9 @@ class Session {
     pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       if (chdir(cwd.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", term, 1);
+      unsetenv("TMUX");
+      unsetenv("STY");
       setenv("LANG", "C.UTF-8", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("NO_COLOR");
@@ -74,7 +78,6 @@ class Session {
       waitpid(pid_, nullptr, 0);
     }
     if (fd_ >= 0) close(fd_);
-    vterm_free(vt_);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -93,7 +96,10 @@ class Session {
       last = Clock::now();
       bytes_ += static_cast<std::size_t>(n);
       TrackCursorKeyMode(std::string_view(buf, static_cast<std::size_t>(n)));
-      vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+      terminal_.Write(std::string_view(buf, static_cast<std::size_t>(n)));
+      // What the terminal answers (position reports) goes back to the program.
+      const std::string answers = terminal_.TakeAnswers();
+      if (!answers.empty() && write(fd_, answers.data(), answers.size()) < 0) std::perror("answer");
     }
     return last;
   }
@@ -114,9 +120,7 @@ class Session {
     for (int r = 0; r < Rows; ++r) {
       std::string row;
       for (int c = 0; c < Cols; ++c) {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
-        std::uint32_t ch = cell.chars[0] ? cell.chars[0] : ' ';
+        const std::uint32_t ch = terminal_.CharAt(r, c);
         row.push_back(ch < 128 ? static_cast<char>(ch) : '?');
       }
       if (row.find(text) != std::string::npos) return true;
@@ -127,8 +131,7 @@ class Session {
     Snapshot s(Cols * Rows);
     for (int r = 0; r < Rows; ++r)
       for (int c = 0; c < Cols; ++c) {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
+        const VTermScreenCell cell = terminal_.At(r, c);
         ScreenCell& o = s[static_cast<std::size_t>(r * Cols + c)];
         o.ch = cell.chars[0] ? cell.chars[0] : ' ';
         o.fg = VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -1;
@@ -156,8 +159,7 @@ class Session {
   Clock::time_point start() const { return start_; }
 
  private:
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  standin::Terminal terminal_;
   int fd_ = -1;
   pid_t pid_ = -1;
   std::size_t bytes_ = 0;
@@ -238,11 +240,13 @@ struct Figures {
   double downLeast = 0;
   double escMs = 0;
   double dirtyKb = 0;
+  std::u32string glyphs;  // the characters of the first menu, row by row
 };
 
-Figures Measure(const std::vector<std::string>& argv, const std::string& cwd, const char* marker) {
+Figures Measure(const std::vector<std::string>& argv, const std::string& cwd, const char* marker,
+                const char* term) {
   Figures f;
-  Session s(argv, cwd);
+  Session s(argv, cwd, term);
   Clock::time_point last = s.start();
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < deadline) {
@@ -254,6 +258,7 @@ Figures Measure(const std::vector<std::string>& argv, const std::string& cwd, co
   f.dirtyKb = static_cast<double>(s.PrivateDirtyKb());
 
   Snapshot before = s.Snap();
+  for (const ScreenCell& cell : before) f.glyphs.push_back(cell.ch);
   std::size_t bytesBefore = s.bytes();
   s.Send(s.DownKey());
   s.ReadUntilQuiet(200, 3000);
@@ -274,12 +279,15 @@ double Median(std::vector<double> v) {
 
 struct Summary {
   double firstMenuMs, firstMenuBytes, downBytes, downLeast, escMs, dirtyKb;
+  std::u32string glyphs;  // of the last run
 };
 
 Summary Run(int runs, const std::function<Figures()>& once) {
   std::vector<double> a, b, c, d, e, g;
+  std::u32string glyphs;
   for (int i = 0; i < runs; ++i) {
     Figures f = once();
+    glyphs = f.glyphs;
     a.push_back(f.firstMenuMs);
     b.push_back(f.firstMenuBytes);
     c.push_back(f.downBytes);
@@ -287,7 +295,7 @@ Summary Run(int runs, const std::function<Figures()>& once) {
     e.push_back(f.escMs);
     g.push_back(f.dirtyKb);
   }
-  return {Median(a), Median(b), Median(c), Median(d), Median(e), Median(g)};
+  return {Median(a), Median(b), Median(c), Median(d), Median(e), Median(g), glyphs};
 }
 
 // A valid VARN.CFG: record version 4 and the built-in colour palette.
@@ -315,29 +323,34 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/varn-bench-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
 
-  Summary ours = Run(runs, [&] {
-    WriteConfig(dir);
-    return Measure({varncfg}, dir, "Information");
-  });
-  Summary theirs = Run(runs, [&] {
-    return Measure({"dialog", "--menu", "VARN Setup", "0", "0", "6", "1", "Paths", "2", "Options",
-                    "3", "Scheduler", "4", "Setup colors", "5", "Information", "6", "Exit"},
-                   dir, "Information");
-  });
-  std::filesystem::remove_all(dir);
-
   std::printf("%-34s %12s %12s %8s\n", "figure (median of runs)", "VARNCFG", "dialog", "ratio");
   auto row = [](const char* name, double a, double b) {
     std::printf("%-34s %12.1f %12.1f %8.2f\n", name, a, b, b > 0 ? a / b : 0.0);
   };
-  row("first full menu, ms", ours.firstMenuMs, theirs.firstMenuMs);
-  row("first full menu, bytes", ours.firstMenuBytes, theirs.firstMenuBytes);
-  row("Down key, bytes", ours.downBytes, theirs.downBytes);
-  row("Down key, least bytes", ours.downLeast, theirs.downLeast);
-  std::printf("%-34s %12.2f %12.2f\n", "Down key, bytes / least",
-              ours.downLeast > 0 ? ours.downBytes / ours.downLeast : 0.0,
-              theirs.downLeast > 0 ? theirs.downBytes / theirs.downLeast : 0.0);
-  row("lone Esc to reaction, ms", ours.escMs, theirs.escMs);
-  row("private dirty memory, kB", ours.dirtyKb, theirs.dirtyKb);
+  std::u32string reference;
+  for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "linux"}) {
+    Summary ours = Run(runs, [&] {
+      WriteConfig(dir);
+      return Measure({varncfg}, dir, "Information", term);
+    });
+    Summary theirs = Run(runs, [&] {
+      return Measure({"dialog", "--menu", "VARN Setup", "0", "0", "6", "1", "Paths", "2", "Options",
+                      "3", "Scheduler", "4", "Setup colors", "5", "Information", "6", "Exit"},
+                     dir, "Information", term);
+    });
+    if (reference.empty()) reference = ours.glyphs;
+    std::printf("TERM=%s (VARNCFG's menu shows %s characters as under %s)\n", term,
+                ours.glyphs == reference ? "the same" : "OTHER", "xterm-256color");
+    row("first full menu, ms", ours.firstMenuMs, theirs.firstMenuMs);
+    row("first full menu, bytes", ours.firstMenuBytes, theirs.firstMenuBytes);
+    row("Down key, bytes", ours.downBytes, theirs.downBytes);
+    row("Down key, least bytes", ours.downLeast, theirs.downLeast);
+    std::printf("%-34s %12.2f %12.2f\n", "Down key, bytes / least",
+                ours.downLeast > 0 ? ours.downBytes / ours.downLeast : 0.0,
+                theirs.downLeast > 0 ? theirs.downBytes / theirs.downLeast : 0.0);
+    row("lone Esc to reaction, ms", ours.escMs, theirs.escMs);
+    row("private dirty memory, kB", ours.dirtyKb, theirs.dirtyKb);
+  }
+  std::filesystem::remove_all(dir);
   return 0;
 }

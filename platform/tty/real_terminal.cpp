@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/locale.h"
 #include "platform/tty/signal_guard.h"
 
 namespace platform {
@@ -24,6 +25,8 @@ constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
 constexpr int MinCols = 80;
 constexpr int MinRows = 24;
+// How long the first screen waits for the REP probe's answer.
+constexpr int FirstScreenWaitMs = 25;
 // How often a program sent on in the background looks for the foreground.
 constexpr int BackgroundCheckMs = 100;
 
@@ -36,28 +39,6 @@ Size QuerySize() {
   winsize ws{};
   if (ioctl(OutputFd, TIOCGWINSZ, &ws) != 0) return {};
   return {ws.ws_col, ws.ws_row};
-}
-
-// The character set of the locale the user chose, from the environment as
-// setlocale would pick it (LC_ALL, then LC_CTYPE, then LANG). Reading the
-// names instead of loading the locale keeps start-up short.
-const char* ChosenLocale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return nullptr;
-}
-
-bool LocaleIsUtf8() {
-  const char* chosen = ChosenLocale();
-  if (chosen == nullptr) return false;
-  std::string codeset = chosen;
-  const std::size_t dot = codeset.find('.');
-  if (dot == std::string::npos) return false;
-  codeset = codeset.substr(dot + 1, codeset.find('@', dot) - dot - 1);
-  for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return codeset == "utf-8" || codeset == "utf8";
 }
 
 // What a typed byte with the high bit set is. Only the locale's own
@@ -291,7 +272,10 @@ bool RealTerminal::TakeBackAfterStop() {
 void RealTerminal::Present(const Frame& frame) {
   if (!owned_) return;
   CheckScreen();
-  TakePositionReports(true);
+  // A terminal nearby answers within a millisecond: the first screen waits
+  // that long for it, so that it can go out with REP; one farther away
+  // (ssh) gets it without REP, and REP from the answer on.
+  TakePositionReports(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -302,19 +286,23 @@ void RealTerminal::Present(const Frame& frame) {
   if (!out_.empty()) Send(out_);
 }
 
-void RealTerminal::TakePositionReports(bool readAhead) {
-  if (readAhead && probe_.Waiting(NowMs())) {
+void RealTerminal::TakePositionReports(int waitMs) {
+  const std::int64_t until = NowMs() + waitMs;
+  for (bool first = true;; first = false) {
+    tty::PositionReport report;
+    while (decoder_.TakePositionReport(NowMs(), report))
+      if (probe_.Answer(report.row, report.col, NowMs()))
+        writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    if (waitMs < 0 || !probe_.Waiting(NowMs())) return;
+    const std::int64_t left = until - NowMs();
+    if (!first && left <= 0) return;
     pollfd p{InputFd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left, 0))) <= 0) return;
     char buffer[256];
-    if (poll(&p, 1, 0) > 0) {
-      const ssize_t n = read(InputFd, buffer, sizeof buffer);
-      if (n > 0) decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
-    }
+    const ssize_t n = read(InputFd, buffer, sizeof buffer);
+    if (n <= 0) return;  // ReadByte sees the end of input
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
   }
-  tty::PositionReport report;
-  while (decoder_.TakePositionReport(NowMs(), report))
-    if (probe_.Answer(report.row, report.col, NowMs()))
-      writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
 }
 
 void RealTerminal::Repaint() {
@@ -353,7 +341,7 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
-      TakePositionReports(false);
+      TakePositionReports(-1);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }

@@ -63,10 +63,10 @@ class RealTerminal final : public Terminal {
   void BlankUserRows();
   // Draws the last frame again (after a resize while waiting for a key).
   void Repaint();
-  // Hands the position reports the decoder swallowed to the REP probe;
-  // `readAhead` first takes in what the terminal has sent meanwhile,
-  // without waiting, while an answer is awaited.
-  void TakePositionReports(bool readAhead);
+  // Hands the position reports the decoder swallowed to the REP probe.
+  // While an answer is awaited and `waitMs` is 0 or more, it first takes in
+  // what the terminal has sent, waiting up to `waitMs` for the answer.
+  void TakePositionReports(int waitMs);
 
   tty::ScreenWriter writer_;
   tty::KeyDecoder decoder_;

@@ -16,8 +16,20 @@
 #include "setup/program_states.h"
 #include "shell/dos_shell.h"
 #include "toolkit/toolkit.h"
+#include "version/command_line.h"
 
 namespace {
+
+constexpr const char* Usage =
+    "Usage: varncfg [--help] [--version]\n"
+    "The full-screen set-up program of VARN, the echomail statistics keeper.\n"
+    "Run it in the directory of VARN's files: it edits VARN.CFG and SCHEDULE.DAT\n"
+    "there. A new VARN.CFG takes its paths from GEcho's SETUP.GE, found through GE.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "See varncfg(1).\n";
 
 std::string WorkingDirectory() {
   std::error_code error;
@@ -27,7 +39,11 @@ std::string WorkingDirectory() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Answered before the terminal or any file is touched.
+  const version::CommandLine line = version::ReadCommandLine(argc, argv);
+  if (line != version::CommandLine::Run) return version::Answer(line, "varncfg", Usage);
+
   // The signals as VARNCFG found them, before anything here changes one:
   // the command processor of the Alt-Z shell gets them back.
   const platform::InheritedSignals inheritedSignals = platform::InheritedSignals::Capture();

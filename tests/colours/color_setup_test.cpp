@@ -25,7 +25,7 @@ class ColorSetupTest : public ColourTest {
     return found;
   }
 
-  int Run() { return ColorSetup(tk, nullptr, toolkit::MenuSelect, 3, 12); }
+  int Run() { return ColorSetup(tk, config, nullptr, toolkit::MenuSelect, 3, 12); }
 };
 
 TEST_F(ColorSetupTest, ShowsTheRolesInTwoColumnsWithTheBarOnTheFirst) {
@@ -109,7 +109,7 @@ TEST_F(ColorSetupTest, LeavingRestoresTheScreenAndTheMenuFrame) {
       },
       Enter);
   Then([&] { EXPECT_EQ(AttrAt(48, 8), Role(toolkit::WindowLine)); }, Esc + Esc);
-  EXPECT_EQ(ColorSetup(tk, &menu, toolkit::MenuSelect, 3, 12), 0x1B);
+  EXPECT_EQ(ColorSetup(tk, config, &menu, toolkit::MenuSelect, 3, 12), 0x1B);
   tk.screen.Present();
   for (int y = 1; y <= 24; ++y) EXPECT_EQ(terminal.Row(y), before[y - 1]) << "row " << y;
   EXPECT_EQ(AttrAt(48, 8), Role(toolkit::WindowFrame));

@@ -31,8 +31,6 @@ class ColourTest : public ::testing::Test {
     std::memset(&config, 0, sizeof config);
     config.recordVersion = records::ConfigVersion;
     std::memcpy(config.palette, toolkit::DefaultColorPalette.data(), toolkit::ColorRoleCount);
-    state.config = &config;
-    tk.Provide(state);
   }
 
   // Keys to start with.
@@ -49,8 +47,7 @@ class ColourTest : public ::testing::Test {
   platform::VirtualTerminal terminal;
   testing_support::StagedKeys staged{terminal};
   toolkit::Toolkit tk;
-  records::ConfigRecord config;
-  ColourState state;
+  records::ConfigRecord config;  // the working record the screens edit
 
  private:
 };

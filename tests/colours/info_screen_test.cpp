@@ -4,6 +4,7 @@
 
 #include "colour_fixture.h"
 #include "colours/info_text.h"
+#include "version/build_stamp.h"
 
 namespace colours::testing {
 namespace {
@@ -65,7 +66,8 @@ TEST_F(InfoScreenTest, ShowsProductBuildAndHostCentred) {
         const std::string shape = Shape(built.substr(prefix.size()));
         EXPECT_TRUE(shape == "Aaa  9 9999 aa 99:99:99" || shape == "Aaa 99 9999 aa 99:99:99")
             << built;
-        EXPECT_EQ(built.substr(prefix.size()), std::string(BuildDate()) + " at " + BuildTime());
+        EXPECT_EQ(built.substr(prefix.size()),
+                  std::string(version::BuildDate()) + " at " + version::BuildTime());
         for (int row : {InfoY + 2, InfoY + 3, InfoY + 6, InfoY + 9, InfoY + 10, InfoY + 12})
           ExpectCentred(row);
         EXPECT_EQ(terminal.Row(25).substr(0, 24), "Press a key to continue.");
@@ -165,10 +167,10 @@ TEST(InfoTextTest, HostLines) {
 }
 
 TEST(InfoTextTest, BuildDateAndTimeHaveTheirFixedWidths) {
-  EXPECT_EQ(std::strlen(BuildDate()), 11u);  // "May 24 1995", "Dec  5 2026"
-  EXPECT_EQ(BuildDate()[3], ' ');
-  EXPECT_EQ(BuildDate()[6], ' ');
-  EXPECT_EQ(std::strlen(BuildTime()), 8u);  // "12:18:05"
+  EXPECT_EQ(std::strlen(version::BuildDate()), 11u);  // "May 24 1995", "Dec  5 2026"
+  EXPECT_EQ(version::BuildDate()[3], ' ');
+  EXPECT_EQ(version::BuildDate()[6], ' ');
+  EXPECT_EQ(std::strlen(version::BuildTime()), 8u);  // "12:18:05"
 }
 
 TEST(InfoTextTest, EveryLineFitsTheWindow) {

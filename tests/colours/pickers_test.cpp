@@ -9,7 +9,7 @@ constexpr int CharX = 4, CharY = 5;     // the character picker's window
 
 class PickerTest : public ColourTest {
  protected:
-  int Run() { return ColorSetup(tk, nullptr, toolkit::MenuSelect, 3, 12); }
+  int Run() { return ColorSetup(tk, config, nullptr, toolkit::MenuSelect, 3, 12); }
   std::uint8_t MarkerAttr() const {
     return static_cast<std::uint8_t>((Role(toolkit::WindowText) & 0xF0) | 0x0E);
   }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package and the install tree, built from an already built tree.
+# The Debian package and the install tree, built from an already built tree;
+# lintian checks the package.
 # Everything goes into scratch directories; nothing is installed on the machine.
 set -euo pipefail
 build=${1:?build dir}
@@ -20,7 +21,7 @@ grep -q '^ Maintainer: ' <<<"$info" || fail "no maintainer"
 grep -q '^ Description: ' <<<"$info" || fail "no description"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 # Every shared library the programs load comes from a package named in Depends.
-for program in "$build/varncfg" "$build/update"; do
+for program in "$build/varncfg" "$build/update" "$build/varn-config"; do
   while read -r lib; do
     owner=$(dpkg-query -S "$lib" 2>/dev/null || dpkg-query -S "$(readlink -f "$lib")" 2>/dev/null || true)
     owner=${owner%%:*}
@@ -30,13 +31,58 @@ for program in "$build/varncfg" "$build/update"; do
 done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
-for path in ./usr/bin/varncfg ./usr/bin/varn-update \
+# Every program the build made, under its installed name.
+programs=(varncfg varn-update varn-config)
+for program in "${programs[@]}"; do
+  grep -qx "./usr/bin/$program" <<<"$contents" || fail "package lacks /usr/bin/$program"
+done
+for path in ./usr/share/doc/varn/copyright ./usr/share/doc/varn/changelog.gz \
+            ./usr/share/doc/varn/README.md ./usr/share/doc/varn/file-formats.md \
+            ./usr/share/doc/varn/locking.md ./usr/share/doc/varn/terminals.md \
+            ./usr/share/doc/varn/text-config.md \
             ./usr/share/man/man1/varncfg.1.gz ./usr/share/man/man1/varn-update.1.gz \
-            ./usr/share/doc/varn/file-formats.md ./usr/share/doc/varn/locking.md \
-            ./usr/share/doc/varn/terminals.md; do
+            ./usr/share/man/man1/varn-config.1.gz \
+            ./usr/share/doc/varn/demo/README.md; do
   grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
 if grep -q '/bin/update$' <<<"$contents"; then fail "the converter must not be installed as update"; fi
+# The licence once, as the copyright file.
+if grep -q '/LICENSE$' <<<"$contents"; then fail "the package carries LICENSE besides copyright"; fi
+
+# Unpacked: every program stripped and with its manual page; the licence and
+# the changelog in Debian's forms; one version everywhere.
+dpkg-deb --extract "$deb" "$scratch/deb"
+for program in "$scratch"/deb/usr/bin/*; do
+  name=$(basename "$program")
+  file -b "$program" | grep -q ', stripped$' || fail "$name is not stripped: $(file -b "$program")"
+  gzip -dc "$scratch/deb/usr/share/man/man1/$name.1.gz" | grep -q '^\.TH ' ||
+    fail "$name has no manual page"
+done
+copyright=$scratch/deb/usr/share/doc/varn/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in the machine-readable format"
+grep -qx 'Copyright: 2026 The VARN authors' "$copyright" || fail "copyright: no holder"
+grep -qx 'License: Expat' "$copyright" || fail "copyright: no licence"
+# Its text is LICENSE's, line by line.
+diff <(sed -n '/^Permission is hereby granted/,$p' "$(dirname "$0")/../../LICENSE") \
+     <(sed -n '/^ Permission is hereby granted/,$p' "$copyright" | sed 's/^ //; s/^\.$//') >&2 ||
+  fail "copyright does not hold LICENSE's text"
+version=$(dpkg-deb --field "$deb" Version)
+changelog_version=$(gzip -dc "$scratch/deb/usr/share/doc/varn/changelog.gz" |
+                    sed -n '1s/^varn (\([^)]*\)) .*/\1/p')
+[ "$changelog_version" = "$version" ] || fail "changelog is for $changelog_version, the package $version"
+for program in "${programs[@]}"; do
+  line=$("$scratch/deb/usr/bin/$program" --version </dev/null | head -n 1)
+  [[ "$line" =~ ^$program\ (\(VARN\)\ )?$version(\ |$) ]] ||
+    fail "$program --version: $line (package $version)"
+  gzip -dc "$scratch/deb/usr/share/man/man1/$program.1.gz" | head -n 1 | grep -qF "\"VARN $version\"" ||
+    fail "the manual page of $program is not for VARN $version"
+done
+
+# lintian: no error and no warning; what it is told to accept is in
+# packaging/lintian-overrides, each with its reason.
+lintian --fail-on error,warning "$deb" >"$scratch/lintian" 2>&1 ||
+  { cat "$scratch/lintian" >&2; fail "lintian"; }
 
 # --- cmake --install into a scratch DESTDIR
 DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr/local >"$scratch/install.log" 2>&1 ||
@@ -44,11 +90,18 @@ DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr/local >"$scratch/
 root=$scratch/root/usr/local
 [ -x "$root/bin/varncfg" ] || fail "bin/varncfg not installed"
 [ -x "$root/bin/varn-update" ] || fail "bin/varn-update not installed"
-cmp -s "$root/bin/varn-update" "$build/update" || fail "bin/varn-update is not build/update"
-for page in varncfg varn-update; do
+# A plain install copies the programs as built (the package strips them).
+cmp -s "$root/bin/varncfg" "$build/varncfg" || fail "bin/varncfg is not build/varncfg"
+cmp -s "$root/bin/varn-update" "$build/varn-update" || fail "bin/varn-update is not build/varn-update"
+cmp -s "$root/bin/varn-config" "$build/varn-config" || fail "bin/varn-config is not build/varn-config"
+[ ! -e "$root/bin/update" ] || fail "the converter must not be installed as update"
+for page in varncfg varn-update varn-config; do
   gzip -dc "$root/share/man/man1/$page.1.gz" | grep -q '^\.TH ' || fail "$page.1.gz is not a manual page"
 done
-[ -f "$root/share/doc/varn/README.md" ] || fail "README.md not installed"
+for doc in README.md LICENSE copyright changelog.gz demo/README.md; do
+  [ -f "$root/share/doc/varn/$doc" ] || fail "$doc not installed beside the docs"
+done
+cmp -s "$root/share/doc/varn/LICENSE" "$(dirname "$0")/../../LICENSE" || fail "LICENSE differs"
 
 # The installed converter runs under its new name.
 mkdir "$scratch/run"
@@ -56,6 +109,8 @@ status=0
 (cd "$scratch/run" && "$root/bin/varn-update" >/dev/null 2>"$scratch/stderr") || status=$?
 [ $status -eq 1 ] || fail "varn-update without files: exit status $status"
 grep -q '^VARN.CFG: No such file or directory$' "$scratch/stderr" || fail "varn-update: $(cat "$scratch/stderr")"
+# The installed text tool runs too.
+"$root/bin/varn-config" --version | grep -q '^varn-config ' || fail "varn-config --version"
 # The installed varncfg in a real terminal, in a fresh demo directory: it
 # offers to create VARN.CFG, and Esc leaves it without creating anything.
 "$(dirname "$0")/../../demo/make-demo.sh" "$scratch/demo"

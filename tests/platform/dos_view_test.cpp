@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host_path.h"
+#include "tests/support/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -26,11 +27,7 @@ class DosViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Cwd();
-    char tmpl[] = "/tmp/dosview.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    base_ = real;
+    base_ = scratch_.path().string();
     for (const char* d :
          {"/c", "/c/Home", "/c/Home/sysop", "/c/Home/sysop/Reports", "/c/home2", "/f", "/f/Fido"}) {
       ASSERT_EQ(mkdir((base_ + d).c_str(), 0755), 0) << d;
@@ -38,11 +35,9 @@ class DosViewTest : public ::testing::Test {
     std::ofstream(base_ + "/c/Home/sysop/varn.cfg") << "x";
     map_ = "C=" + base_ + "/c;F=" + base_ + "/f/";
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(saved_.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf " + base_).c_str()), 0);
-  }
+  void TearDown() override { ASSERT_EQ(chdir(saved_.c_str()), 0); }
 
+  testing_support::ScratchDir scratch_;
   std::string base_, map_, saved_;
 };
 
@@ -145,6 +140,28 @@ TEST_F(DosViewTest, SelectAndChangeMoveTheHostWorkingDirectory) {
   EXPECT_EQ(Cwd(), base_ + "/c");
 }
 
+// A current directory renamed from outside: selecting its drive fails and
+// changes nothing (never the drive's root instead), and what Remember gave
+// comes back exactly, not a directory of the same name in another case.
+TEST_F(DosViewTest, TheCurrentDirectoryIsNeverSwappedForTheRootOrASibling) {
+  ASSERT_EQ(mkdir((base_ + "/c/HOME").c_str(), 0755), 0);  // a sibling of Home
+  DosView view(map_, base_ + "/c/Home/sysop");
+  ASSERT_EQ(chdir((base_ + "/c/Home/sysop").c_str()), 0);
+  const DosView::Place place = view.Remember();
+  EXPECT_EQ(view.ChangeDir("F:\\FIDO"), 0);
+  EXPECT_TRUE(view.SelectDrive(5));
+  view.Restore(place);
+  EXPECT_EQ(view.CurrentPath(), "C:\\HOME\\SYSOP");
+  EXPECT_EQ(*view.ToHost("VARN.CFG"), base_ + "/c/Home/sysop/varn.cfg");
+
+  ASSERT_EQ(rename((base_ + "/c/Home").c_str(), (base_ + "/c/moved").c_str()), 0);
+  ASSERT_EQ(chdir((base_ + "/f").c_str()), 0);
+  EXPECT_FALSE(view.SelectDrive(2));
+  EXPECT_EQ(view.GetDrive(), 2);
+  EXPECT_EQ(*view.GetCurrentDir(2), "HOME\\SYSOP");
+  EXPECT_EQ(Cwd(), base_ + "/f");
+}
+
 TEST_F(DosViewTest, FindFirstIgnoresCase) {
   DosView view(map_, base_ + "/c");
   FindResult dir = view.FindFirst("C:\\HOME\\SYSOP\\REPORTS");
@@ -209,6 +226,41 @@ TEST_F(DosViewTest, HostPathsToDosPaths) {
   for (const Case& k : cases) {
     EXPECT_EQ(view.ToDos(k.host).value_or("<none>"), k.dos) << k.host;
   }
+}
+
+// Code page 437 bytes in DOS names (82h is \u00e9, 90h is \u00c9, 8Fh is
+// \u00c5) against host names in UTF-8 or as raw bytes.
+TEST_F(DosViewTest, BytesAbove7FhMeetHostNamesInTheLocalesEncoding) {
+  const std::string c = base_ + "/c";
+  ASSERT_EQ(mkdir((c + "/R\x82SUM").c_str(), 0755), 0);     // raw, from another tool
+  ASSERT_EQ(mkdir((c + "/CAF\xC3\x89").c_str(), 0755), 0);  // UTF-8
+  ASSERT_EQ(mkdir((c + "/\xC5\x81ODZ").c_str(), 0755), 0);  // U+0141: no code page 437 form
+  DosView utf8(map_, c, HostNames::Utf8);
+  DosView bytes(map_, c, HostNames::Bytes);
+  struct Case {
+    DosView* view;
+    const char* dos;
+    std::string host;
+  } toHost[] = {
+      {&utf8, "C:\\R\x82SUM", c + "/R\x82SUM"},
+      {&utf8, "C:\\CAF\x90", c + "/CAF\xC3\x89"},
+      {&utf8, "C:\\caf\x90\\NEW", c + "/CAF\xC3\x89/NEW"},
+      {&utf8, "C:\\NA\x8FVE", c + "/NA\xC3\x85VE"},  // not there: the locale's spelling
+      {&bytes, "C:\\R\x82SUM", c + "/R\x82SUM"},
+      {&bytes, "C:\\NA\x8FVE", c + "/NA\x8FVE"},
+  };
+  for (const Case& k : toHost) EXPECT_EQ(k.view->ToHost(k.dos).value_or("-"), k.host) << k.dos;
+
+  EXPECT_EQ(utf8.MakeDir("C:\\NA\x8FVE"), 0);
+  EXPECT_EQ(bytes.MakeDir("C:\\NA\x8FVE"), 0);
+  struct stat st {};
+  EXPECT_EQ(stat((c + "/NA\xC3\x85VE").c_str(), &st), 0);
+  EXPECT_EQ(stat((c + "/NA\x8FVE").c_str(), &st), 0);
+
+  EXPECT_EQ(utf8.ToDos(c + "/CAF\xC3\x89").value_or("-"), "C:\\CAF\x90");
+  EXPECT_EQ(utf8.ToDos(c + "/R\x82SUM").value_or("-"), "C:\\R\x82SUM");
+  EXPECT_FALSE(utf8.ToDos(c + "/\xC5\x81ODZ").has_value());  // reported, never mangled
+  EXPECT_EQ(bytes.ToDos(c + "/CAF\xC3\x89").value_or("-"), "C:\\CAF\xC3\x89");
 }
 
 TEST_F(DosViewTest, ADriveWhoseDirectoryIsGoneDoesNotExist) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -27,7 +28,13 @@ INSTANTIATE_TEST_SUITE_P(Directories, FindNameIgnoringCaseCases,
                                            NameCase{{"varn.cfg"}, "varn.cfg"},
                                            NameCase{{"Varn.Cfg", "VARN.CFG"}, "VARN.CFG"},
                                            NameCase{{"varn.cfg", "Varn.cfg"}, "Varn.cfg"},
-                                           NameCase{{"varn.cfgx", "xvarn.cfg"}, "VARN.CFG"}));
+                                           NameCase{{"varn.cfgx", "xvarn.cfg"}, "VARN.CFG"}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) {
+                           std::string name;
+                           for (const std::string& n : info.param.present) name += n + " ";
+                           return testing_support::TestNameOf((name.empty() ? "none " : name) +
+                                                              "gives " + info.param.chosen);
+                         });
 
 TEST(PathIgnoringCase, CurrentDirectoryGivesTheBareName) {
   EXPECT_EQ("SETUP.GE", records::PathIgnoringCase(".", "SETUP.GE").substr(0, 8));

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/regular_file.h"
 #include "records/schedule_file.h"
+#include "tests/support/case_name.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -70,14 +72,15 @@ TEST_P(LoadScheduleCases, ReadsWholeRecordsOfRevisionOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadScheduleCases,
-    ::testing::Values(
-        LoadCase{"revision byte only", ScheduleFile(0), LoadResult::Loaded, 0},
-        LoadCase{"three records", ScheduleFile(3), LoadResult::Loaded, 3},
-        LoadCase{"partial record dropped", ScheduleFile(2, 60), LoadResult::Loaded, 2},
-        LoadCase{"only ten of twelve", ScheduleFile(12), LoadResult::Loaded, 10},
-        LoadCase{"empty file", Bytes{}, LoadResult::WrongRevision, -1},
-        LoadCase{"revision 0", ScheduleFile(3, 0, 0), LoadResult::WrongRevision, -1},
-        LoadCase{"revision 2", ScheduleFile(1, 0, 2), LoadResult::WrongRevision, -1}));
+    ::testing::Values(LoadCase{"revision byte only", ScheduleFile(0), LoadResult::Loaded, 0},
+                      LoadCase{"three records", ScheduleFile(3), LoadResult::Loaded, 3},
+                      LoadCase{"partial record dropped", ScheduleFile(2, 60), LoadResult::Loaded,
+                               2},
+                      LoadCase{"only ten of twelve", ScheduleFile(12), LoadResult::Loaded, 10},
+                      LoadCase{"empty file", Bytes{}, LoadResult::WrongRevision, -1},
+                      LoadCase{"revision 0", ScheduleFile(3, 0, 0), LoadResult::WrongRevision, -1},
+                      LoadCase{"revision 2", ScheduleFile(1, 0, 2), LoadResult::WrongRevision, -1}),
+    testing_support::NameFrom(&LoadCase::what));
 
 TEST(LoadSchedule, MissingFileIsAnEmptyScheduleNotYetLoaded) {
   ScratchDir dir;
@@ -104,7 +107,7 @@ TEST(LoadSchedule, ReadFailureIsFailedWithTheErrorAndLeavesTheList) {
   const records::ScheduleList before = list;
   records::LoadOutcome outcome = records::LoadSchedule(list, dir.path());
   EXPECT_EQ(LoadResult::Failed, outcome.result);
-  EXPECT_EQ(EISDIR, outcome.error);
+  EXPECT_EQ(records::NotRegularFile, outcome.error);
   EXPECT_EQ(0, std::memcmp(&before, &list, sizeof list));
 }
 

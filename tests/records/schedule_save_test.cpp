@@ -9,8 +9,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "records/file_io.h"
+#include "records/regular_file.h"
 #include "records/schedule_file.h"
+#include "tests/support/case_name.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -184,7 +185,8 @@ TEST_P(SaveScheduleFailures, LeaveTheOldFileAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     WritePath, SaveScheduleFailures,
     ::testing::Values(FailureCase{"disk full half-way", HalfThenNoSpace, PlainFsync, ENOSPC},
-                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}));
+                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}),
+    testing_support::NameFrom(&FailureCase::what));
 
 // Runs `body` in a child that a hang cannot keep: an alarm ends it after
 // `seconds`, and the result is then 254 instead of what `body` returned.
@@ -239,9 +241,6 @@ TEST_P(SaveScheduleNotRegular, IsNeitherWrittenNorDeletedNorRead) {
   EXPECT_EQ(before.st_ino, after.st_ino);
   EXPECT_EQ(before.st_mode, after.st_mode);
   EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
-  struct stat full;
-  ASSERT_EQ(0, stat("/dev/full", &full));
-  EXPECT_TRUE(S_ISCHR(full.st_mode));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,11 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NotRegularCase{"Fifo", [](const std::string& p) { return mkfifo(p.c_str(), 0666); },
                        records::NotRegularFile},
-        NotRegularCase{"DeviceBehindALink",
-                       [](const std::string& p) { return symlink("/dev/full", p.c_str()); },
-                       records::NotRegularFile},
+        NotRegularCase{"Device", testing_support::MakeNullDevice, records::NotRegularFile},
         NotRegularCase{"Directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); },
-                       EISDIR}),
+                       records::NotRegularFile}),
     [](const ::testing::TestParamInfo<NotRegularCase>& info) { return info.param.what; });
 
 TEST(SaveSchedule, ReadOnlyFileIsRefused) {

@@ -3,6 +3,7 @@
 #include "schedule/groups.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -177,6 +178,25 @@ TEST_F(ScheduleTest, SetupThatCannotBeReadIsReportedLikeAMissingOne) {
   Then([&] { EXPECT_EQ(Text(39, 18, 22), "? \xFE" + std::string(19, ' ')); }, Esc + F9 + Esc);
   Run(OpenGroups());
   EXPECT_TRUE(state.groupNamesLoaded);
+}
+
+// A FIFO would block the open, a device would feed anything: neither is
+// read, and the message is the one for a SETUP.GE that cannot be opened.
+TEST_F(ScheduleTest, ASetupGeThatIsNoRegularFileIsReportedLikeAMissingOne) {
+  PutSchedule({records::DefaultScheduleRecord});
+  std::filesystem::create_directories(Path("fifo"));
+  ASSERT_EQ(::mkfifo(Path("fifo/SETUP.GE").c_str(), 0666), 0);
+  std::filesystem::create_directories(Path("device"));
+  std::filesystem::create_symlink("/dev/zero", Path("device/SETUP.GE"));
+  for (const char* below : {"fifo", "device"}) {
+    SCOPED_TRACE(below);
+    state.groupNamesLoaded = false;
+    std::snprintf(config.gechoPath, sizeof config.gechoPath, "%s/%s/", dir.c_str(), below);
+    Then([&] { EXPECT_EQ(Text(17, 13, 48), "Can't show groupnames.. Is the GEcho path valid?"); },
+         " ");
+    Then([&] { EXPECT_EQ(Text(39, 18, 22), "? \xFE" + std::string(19, ' ')); }, Esc + F9 + Esc);
+    Run(OpenGroups());
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // is opened, what reaches the new record, and when nothing does.
 #include "setup/gecho_import.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "setup_fixture.h"
@@ -80,6 +82,25 @@ TEST_F(GEchoImportTest, WithoutAUsableSetupGeNothingIsImported) {
   }
 }
 
+// A FIFO or a device named SETUP.GE is neither waited on nor read: the
+// import says it cannot use it, as for a missing file, and changes nothing.
+TEST_F(GEchoImportTest, ASetupGeThatIsNoRegularFileIsNotRead) {
+  fs::create_directories(C("fifo"));
+  ASSERT_EQ(::mkfifo(C("fifo/SETUP.GE").c_str(), 0666), 0);
+  fs::create_directories(C("device"));
+  fs::create_symlink("/dev/zero", C("device/SETUP.GE"));
+  for (const char* value : {"C:\\FIFO", "C:\\DEVICE"}) {
+    env["GE"] = value;
+    const records::ConfigRecord before = config();
+    EXPECT_NE(
+        Import().find("GE environment variable not set or invalid, can't pull data from SETUP.GE!"),
+        std::string::npos)
+        << value;
+    EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0) << value;
+  }
+  EXPECT_EQ(fs::status(C("fifo/SETUP.GE")).type(), fs::file_type::fifo);
+}
+
 TEST_F(GEchoImportTest, ShortAndLongFilesAndTextsAreReadWithinBounds) {
   fs::create_directories(C("gecho"));
   const struct {
@@ -156,6 +177,8 @@ TEST_F(GEchoImportTest, TheBoxNamesEveryFieldLeftOut) {
        "C:\\" + deep.substr(0, 10),
        "C:\\STATS\\",
        {"Log file left empty: longer than 79 characters."}},
+      {"C:\\G.LOG", "C:\\" + deep.substr(0, 10), "",
+       {"Reports directory left empty: the start directory has no DOS name."}},
   };
   fs::create_directories(C(deep.substr(0, 10)));
   for (const auto& c : cases) {
@@ -181,7 +204,8 @@ TEST_F(GEchoImportTest, TheStartDirectoryInItsDosForm) {
   EXPECT_EQ(StartDirectoryText(view, "/nowhere-mapped"), "");
   const std::string deep = std::string(70, 'x');
   fs::create_directories(C(deep));
-  EXPECT_EQ(StartDirectoryText(view, C(deep).string()), "");
+  // Whole: the import leaves a text the editor cannot hold out, and says so.
+  EXPECT_EQ(StartDirectoryText(view, C(deep).string()), "C:\\" + std::string(70, 'X') + "\\");
 }
 
 TEST_F(GEchoImportTest, ARevisionOtherThanTwoEndsTheProgram) {

@@ -13,7 +13,7 @@ TEST_F(DosShellTest, PromptEntryIsExactlyTheFixedText) { EXPECT_EQ(PromptEntry()
 
 TEST_F(DosShellTest, APosixShellGetsTheSentenceAndNoPrompt) {
   state.environment.insert(state.environment.begin() + 1, "PROMPT=$N$G");
-  DosShell(tk);
+  DosShell(tk, state);
   // VARNCFG's own list: the old entry replaced where it was.
   const std::vector<std::string> own = {"PATH=/usr/bin:/bin", Prompt, "HOME=/home/sysop"};
   EXPECT_EQ(state.environment, own);
@@ -24,7 +24,7 @@ TEST_F(DosShellTest, APosixShellGetsTheSentenceAndNoPrompt) {
 
 TEST_F(DosShellTest, ACommandProcessorThatReadsPromptGetsIt) {
   state.childReadsPrompt = true;
-  DosShell(tk);
+  DosShell(tk, state);
   const std::vector<std::string> both = {"PATH=/usr/bin:/bin", "HOME=/home/sysop", Prompt};
   EXPECT_EQ(state.environment, both);  // added at the end when there was none
   EXPECT_EQ(childEnvironment, both);
@@ -33,9 +33,9 @@ TEST_F(DosShellTest, ACommandProcessorThatReadsPromptGetsIt) {
 
 TEST_F(DosShellTest, EveryShellSetsTheSameTextAgain) {
   inChild = [&] { state.environment.push_back("SET_IN_SHELL=1"); };
-  DosShell(tk);
+  DosShell(tk, state);
   inChild = nullptr;
-  DosShell(tk);
+  DosShell(tk, state);
   int prompts = 0;
   for (const std::string& entry : state.environment) prompts += entry.starts_with("PROMPT=");
   EXPECT_EQ(prompts, 1);
@@ -47,11 +47,11 @@ TEST_F(DosShellTest, TheCommandProcessorFoundByTheFirstShellIsKeptForTheRun) {
   const char* old = std::getenv("COMSPEC");
   const std::string saved = old != nullptr ? old : "";
   ::setenv("COMSPEC", "/bin/true", 1);
-  DosShell(tk);
+  DosShell(tk, state);
   ASSERT_TRUE(state.ownExec);
   const std::string first = state.ownExec->commandProcessorPath;
   ::setenv("COMSPEC", "/no/such/processor", 1);
-  DosShell(tk);
+  DosShell(tk, state);
   if (old != nullptr) {
     ::setenv("COMSPEC", saved.c_str(), 1);
   } else {

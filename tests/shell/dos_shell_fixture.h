@@ -58,7 +58,6 @@ class DosShellTest : public ::testing::Test {
       console += text;
       terminal.log.push_back("console");
     };
-    tk.Provide(state);
   }
 
   // The whole presented screen, characters and attributes.

@@ -15,7 +15,7 @@ void DrawSomething(toolkit::Toolkit& tk) {
 
 TEST_F(DosShellTest, TheChildRunsOnABlankPresentedScreenWithTheTerminalHandedBack) {
   DrawSomething(tk);
-  DosShell(tk);
+  DosShell(tk, state);
   ASSERT_EQ(childRuns, 1);
   EXPECT_EQ(childScreen, std::string(80 * 25, ' '));
   EXPECT_EQ(childSawAttr, 0x07);
@@ -33,7 +33,7 @@ TEST_F(DosShellTest, AfterTheChildTheScreenAndCursorAreAsBefore) {
   tk.screen.Present();
   const std::vector<platform::Cell> before = Cells();
   const int blocks = tk.screen.SavedBlockCount();
-  DosShell(tk);
+  DosShell(tk, state);
   EXPECT_EQ(Cells(), before);
   EXPECT_EQ(terminal.CursorCol(), 31);
   EXPECT_EQ(terminal.CursorRow(), 10);
@@ -52,9 +52,8 @@ TEST_F(DosShellTest, AllRowsOfATallScreenComeBack) {
     for (int y = 1; y <= 50; ++y) rows += big.Row(y) == std::string(80, ' ');
     return std::uint16_t{0};
   };
-  tallTk.Provide(tallState);
   tallTk.screen.FillBlock(1, 1, 80, 50, 0x17, 'Z');
-  DosShell(tallTk);
+  DosShell(tallTk, tallState);
   EXPECT_EQ(rows, 50);
   EXPECT_EQ(big.Text(1, 50, 80), std::string(80, 'Z'));
   EXPECT_EQ(big.At(80, 50).attr, 0x17);
@@ -66,7 +65,7 @@ TEST_F(DosShellTest, WithTheSavedBlockStackFullNothingHappens) {
   tk.screen.Present();
   const std::vector<platform::Cell> before = Cells();
   terminal.log.clear();
-  DosShell(tk);
+  DosShell(tk, state);
   EXPECT_EQ(childRuns, 0);
   EXPECT_TRUE(terminal.log.empty());
   EXPECT_EQ(Cells(), before);
@@ -78,14 +77,14 @@ TEST_F(DosShellTest, ATerminalThatCannotBeHandedBackRunsNoChild) {
   tk.screen.Present();
   const std::vector<platform::Cell> before = Cells();
   terminal.suspendWorks = false;
-  DosShell(tk);
+  DosShell(tk, state);
   EXPECT_EQ(childRuns, 0);
   EXPECT_EQ(Cells(), before);
   EXPECT_EQ(terminal.CursorCol(), 31);
 }
 
 TEST_F(DosShellTest, AltZThroughReadKeyRunsTheShellAndStillHandsOutTheScanCode) {
-  tk.dosShell = DosShell;
+  tk.dosShell = [this](toolkit::Toolkit& t) { DosShell(t, state); };
   terminal.PushExtended(0x2C);
   terminal.PushKeys(",");
   EXPECT_EQ(tk.ReadKey(), 0);
@@ -95,12 +94,15 @@ TEST_F(DosShellTest, AltZThroughReadKeyRunsTheShellAndStillHandsOutTheScanCode) 
   EXPECT_EQ(childRuns, 1);
 }
 
-TEST_F(DosShellTest, WithoutAShellStateAltZIsAnOrdinaryKey) {
+TEST_F(DosShellTest, WithoutAShellHookAltZIsAnOrdinaryKey) {
   platform::VirtualTerminal plain;
   toolkit::Toolkit bare(plain);
   bare.screen.InitScreen(bare.host);
   bare.screen.PutStringXY(1, 1, 0x07, "kept");
-  DosShell(bare);
+  plain.PushExtended(0x2C);
+  EXPECT_EQ(bare.ReadKey(), 0);
+  EXPECT_EQ(bare.ReadKey(), 0x2C);
+  EXPECT_EQ(childRuns, 0);
   bare.screen.Present();
   EXPECT_EQ(plain.Text(1, 1, 4), "kept");
   EXPECT_EQ(bare.screen.SavedBlockCount(), 0);
@@ -110,7 +112,8 @@ using DosShellDeathTest = DosShellTest;
 
 TEST_F(DosShellDeathTest, WhenTheTerminalCannotBeTakenBackTheProgramEndsWith255) {
   terminal.resumeWorks = false;
-  EXPECT_EXIT(DosShell(tk), ::testing::ExitedWithCode(255), "Error returning from DOS shell");
+  EXPECT_EXIT(DosShell(tk, state), ::testing::ExitedWithCode(255),
+              "Error returning from DOS shell");
 }
 
 }  // namespace

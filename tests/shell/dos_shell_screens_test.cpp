@@ -12,7 +12,9 @@ namespace {
 
 class DosShellScreensTest : public DosShellTest {
  protected:
-  DosShellScreensTest() { tk.dosShell = DosShell; }
+  DosShellScreensTest() {
+    tk.dosShell = [this](toolkit::Toolkit& t) { DosShell(t, state); };
+  }
   void Then(std::function<void()> check, const std::string& keys) {
     staged.Then(std::move(check), keys);
   }

@@ -53,6 +53,7 @@ struct PtyOptions {
   std::vector<std::string> args;  // its arguments after argv[0]
   std::filesystem::path dir;      // its working directory
   std::filesystem::path errors;   // where its standard error goes; empty: dir/stderr
+  bool errorsOnTerminal = false;  // standard error on the terminal instead
   // Its whole environment. Empty: TERM=xterm-256color, LANG=C.UTF-8,
   // PATH=/usr/bin:/bin, SHELL=/bin/sh and HOME=dir.
   std::vector<std::string> env;

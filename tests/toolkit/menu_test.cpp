@@ -20,8 +20,8 @@ struct CallLog {
   std::size_t keysPendingAtFirstDraw = 0;
 };
 
-int Record(Toolkit& tk, MenuHeader*, std::uint8_t action, std::uint8_t index, int labelWidth) {
-  CallLog& log = tk.Get<CallLog>();
+int Record(Toolkit& tk, CallLog& log, MenuHeader*, std::uint8_t action, std::uint8_t index,
+           int labelWidth) {
   if (log.calls.empty())
     log.keysPendingAtFirstDraw = static_cast<platform::VirtualTerminal&>(tk.terminal).PendingKeys();
   log.calls.push_back({action, index, labelWidth});
@@ -39,8 +39,6 @@ int Scribble(Toolkit& tk, MenuHeader* table, std::uint8_t action, std::uint8_t, 
 
 class MenuTest : public ToolkitTest {
  protected:
-  MenuTest() { tk.Provide(log); }
-
   std::string Bar(const MenuHeader& t, int item) {
     return AttrMap(t.x, t.y + item + 2, t.width,
                    {{'B', Role(toolkit::WindowSelected)},
@@ -50,15 +48,16 @@ class MenuTest : public ToolkitTest {
   }
 
   CallLog log;
+  // Every call of it goes into `log`.
+  const MenuHandler record = BindHandler(Record, log);
+  MenuItem mainItems[7] = {{ItemEntry, 1, "Paths", "Paths help", record},
+                           {ItemEntry, 1, "Options", "Options help", record},
+                           {ItemEntry, 1, "Scheduler", "Scheduler help", record},
+                           {ItemEntry, 1, "Setup colors", "Colours help", record},
+                           {ItemEntry, 1, "Information", "Info help", record},
+                           {ItemExit, 1, "Exit", "<$Enter|> to leave", nullptr},
+                           {}};
 };
-
-MenuItem mainItems[] = {{ItemEntry, 1, "Paths", "Paths help", Record},
-                        {ItemEntry, 1, "Options", "Options help", Record},
-                        {ItemEntry, 1, "Scheduler", "Scheduler help", Record},
-                        {ItemEntry, 1, "Setup colors", "Colours help", Record},
-                        {ItemEntry, 1, "Information", "Info help", Record},
-                        {ItemExit, 1, "Exit", "<$Enter|> to leave", nullptr},
-                        {}};
 
 TEST_F(MenuTest, MainMenuGeometryDrawCallsAndTheSecondCall) {
   MenuHeader table{0, 0, 0, 0, " Main ", mainItems};
@@ -137,11 +136,11 @@ TEST_F(MenuTest, MenuShadowAndNoShadowAtTheEdges) {
 }
 
 TEST_F(MenuTest, BarMovesWrapAndSkipDisabledEntries) {
-  MenuItem items[] = {{ItemEntry, 1, "Alpha", "a", Record},
-                      {ItemEntry, 0, "Beta", "b", Record},
-                      {ItemEntry, 1, "Gamma", "c", Record},
+  MenuItem items[] = {{ItemEntry, 1, "Alpha", "a", record},
+                      {ItemEntry, 0, "Beta", "b", record},
+                      {ItemEntry, 1, "Gamma", "c", record},
                       {ItemLeft, 1, "label", "", nullptr},
-                      {ItemEntry, 1, "Delta", "d", Record},
+                      {ItemEntry, 1, "Delta", "d", record},
                       {ItemExit, 1, "Quit", "q", nullptr},
                       {}};
   const std::string down("\0\x50", 2), up("\0\x48", 2), home("\0\x47", 2), end("\0\x4F", 2),

@@ -30,5 +30,12 @@ TEST(PaletteTest, BuiltInPalettesAndRoleNames) {
   EXPECT_EQ(WindowFrame, 13);
 }
 
+TEST(PaletteTest, BackgroundOnlyShowsTheBackgroundInBothHalves) {
+  const struct {
+    std::uint8_t attr, expected;
+  } cases[] = {{0x07, 0x00}, {0x1E, 0x11}, {0x71, 0x77}, {0xF0, 0xFF}, {0x8A, 0x88}};
+  for (const auto& c : cases) EXPECT_EQ(BackgroundOnly(c.attr), c.expected) << int(c.attr);
+}
+
 }  // namespace
 }  // namespace toolkit

@@ -282,5 +282,48 @@ TEST(KeyDecoder, TerminalKeysComeFirst) {
   EXPECT_EQ(Decode(d, {{"\x1b[G\x1b[A", 0}}, 1000), Ext(0x3B) + Ext(0x48));
 }
 
+// The terminal's answers to a cursor position request come in among the
+// keys, whole or split, and never turn into keys; a report from row 1 would
+// read like Shift-F3 (CSI 1 ; 2 R) and is left to the keys.
+TEST(KeyDecoder, PositionReportsAreSwallowedWheneverTheyCome) {
+  struct Report {
+    const char* name;
+    std::vector<Chunk> chunks;
+    std::string keys;
+    std::vector<std::pair<int, int>> reports;
+  };
+  const Report cases[] = {
+      {"alone", {{"\x1b[2;7R", 0}}, "", {{2, 7}}},
+      {"between keys", {{"a\x1b[3;2Rb", 0}}, "ab", {{3, 2}}},
+      {"split over two reads", {{"x\x1b[2;", 0}, {"7R\x1b[B", 1}}, "x" + Ext(0x50), {{2, 7}}},
+      {"two at once", {{"\x1b[2;7R\x1b[3;7R", 0}}, "", {{2, 7}, {3, 7}}},
+      {"after keys not yet read",
+       {{"\x1b[A\x1b[B\x1b[12;80R", 0}},
+       Ext(0x48) + Ext(0x50),
+       {{12, 80}}},
+      {"row 1 is a key's", {{"\x1b[1;2R", 0}}, Ext(0x56), {}},
+  };
+  KeyDecoderOptions options;
+  options.terminalKeys = {{"\x1b[1;2R", 0x56}};  // Shift-F3 as xterm sends it
+  for (const Report& c : cases) {
+    KeyDecoder d(options);
+    std::vector<std::pair<int, int>> reports;
+    PositionReport r;
+    // Reports are taken before the keys are read, as the terminal does
+    // while it draws.
+    std::string keys;
+    std::int64_t now = 0;
+    for (const Chunk& chunk : c.chunks) {
+      now = chunk.atMs;
+      d.Feed(chunk.bytes, now);
+      while (d.TakePositionReport(now, r)) reports.emplace_back(r.row, r.col);
+    }
+    for (int k; (k = d.Poll(now + 1000)) >= 0;) keys.push_back(static_cast<char>(k));
+    while (d.TakePositionReport(now + 1000, r)) reports.emplace_back(r.row, r.col);
+    EXPECT_EQ(keys, c.keys) << c.name;
+    EXPECT_EQ(reports, c.reports) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace platform::tty

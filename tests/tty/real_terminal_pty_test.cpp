@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/standin_terminal.h"
+
 namespace {
 
 struct Size {
@@ -91,10 +93,16 @@ class EchoSession {
       if (poll(&p, 1, 10) > 0) {
         char buf[4096];
         const ssize_t n = read(master_, buf, sizeof buf);
-        if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+        if (n > 0) Shown(std::string_view(buf, static_cast<std::size_t>(n)));
       }
     }
     return done();
+  }
+  // From now on the output also goes to `terminal`, and what it answers
+  // (when `answers`) goes back to the program.
+  void Attach(standin::Terminal& terminal, bool answers) {
+    terminal_ = &terminal;
+    answers_ = answers;
   }
   bool WaitReady() {
     return PumpUntil([&] { return ReadFile(log_).rfind("ready\n", 0) == 0; });
@@ -138,9 +146,19 @@ class EchoSession {
   pid_t pid() const { return pid_; }
 
  private:
+  void Shown(std::string_view bytes) {
+    output_.append(bytes);
+    if (terminal_ == nullptr) return;
+    terminal_->Write(bytes);
+    const std::string answers = terminal_->TakeAnswers();
+    if (answers_ && !answers.empty()) Send(answers);
+  }
+
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
+  standin::Terminal* terminal_ = nullptr;
+  bool answers_ = false;
   termios before_{};
   std::string log_;
   std::string output_;
@@ -275,6 +293,57 @@ TEST(RealTerminalPty, TooSmallTerminalIsRefusedUntouched) {
   EXPECT_NE(s.Output().find("at least 80 columns and 24 rows"), std::string::npos) << s.Output();
   EXPECT_EQ(s.Output().find("\x1b["), std::string::npos);
   EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
+}
+
+// The terminal is asked whether it repeats, and REP goes out only as far as
+// it showed it does: every screen shows whole on a terminal that repeats
+// everything (xterm), only one-byte characters (tmux, whatever TERM says),
+// nothing (GNU screen), or does not answer at all. The answers never
+// arrive as keys.
+TEST(RealTerminalPty, RepeatOnlyWhereTheTerminalShowsIt) {
+  struct Row {
+    const char* name;
+    standin::Repeats repeats;
+    bool answers;
+    bool oneByte, wide;  // what REP the program is to use
+  };
+  const Row rows[] = {
+      {"repeating everything", standin::Repeats::Any, true, true, true},
+      {"repeating one-byte characters", standin::Repeats::OneByte, true, true, false},
+      {"repeating nothing", standin::Repeats::None, true, false, false},
+      {"not answering", standin::Repeats::Any, false, false, false},
+  };
+  const auto whole = [](const standin::Terminal& t, bool pattern) {
+    static const char* const Lines[] = {"x", "\u2592", "\u2500", "\u2550"};
+    for (int r = 0; r < 25; ++r) {
+      std::string want;
+      for (int c = 0; c < 80; ++c) want += pattern ? Lines[r % 4] : "\u2592";
+      if (t.Row(r) != want) return false;
+    }
+    return true;
+  };
+  for (const Row& row : rows) {
+    standin::Terminal terminal(25, 80, row.repeats);
+    EchoSession s;
+    s.Attach(terminal, row.answers);
+    ASSERT_TRUE(s.WaitReady()) << row.name;
+    EXPECT_TRUE(s.PumpUntil([&] { return whole(terminal, false); }, 2000))
+        << row.name << ": " << terminal.Row(1);
+    const std::size_t mark = s.Output().size();
+    s.Send("p");
+    EXPECT_TRUE(s.PumpUntil([&] { return whole(terminal, true); }, 2000))
+        << row.name << ": " << terminal.Row(0) << "\n"
+        << terminal.Row(1);
+    const std::string repaint = s.Output().substr(mark);
+    EXPECT_EQ(repaint.find("x\x1b[79b") != std::string::npos, row.oneByte) << row.name;
+    EXPECT_EQ(repaint.find("\u2592\x1b[79b") != std::string::npos, row.wide) << row.name;
+    if (!row.oneByte && !row.wide) {
+      EXPECT_EQ(terminal.RepeatsSeen(), 2) << row.name << ": the question's only";
+    }
+    s.Send("q");
+    EXPECT_TRUE(WIFEXITED(s.WaitExit())) << row.name;
+    EXPECT_EQ(s.Keys(), "70\n71\n") << row.name;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/cp437.h"
+#include "tests/tty/pc_colours.h"
 
 namespace platform::tty {
 namespace {
@@ -78,9 +79,11 @@ char32_t ExpectedChar(const TerminalCaps& caps, Cell cell) {
       const int fg = cell.attr & 15, bg = cell.attr >> 4;
       bool ok = ch == ExpectedChar(caps, cell);
       if (caps.colours >= 16) {
-        ok = ok && Index(got.fg) == AnsiColour(fg) && Index(got.bg) == AnsiColour(bg);
+        ok = ok && Index(got.fg) == TerminalColourOfPc[fg] &&
+             Index(got.bg) == TerminalColourOfPc[bg];
       } else if (caps.colours == 8) {
-        ok = ok && Index(got.fg) == AnsiColour(fg & 7) && Index(got.bg) == AnsiColour(bg & 7) &&
+        ok = ok && Index(got.fg) == TerminalColourOfPc[fg & 7] &&
+             Index(got.bg) == TerminalColourOfPc[bg & 7] &&
              (fg == bg || (got.attrs.bold != 0) == ((fg & 8) != 0));
       } else if (fg != bg) {
         const bool reverse = (bg & 7) > (fg & 7);
@@ -172,24 +175,23 @@ TEST_P(ScreenWriterOnTerminal, RandomEditsShowExactly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterOnTerminal,
-                         ::testing::Values(Setup{"xterm-256color", true},
-                                           Setup{"xterm-256color", false}, Setup{"xterm", true},
-                                           Setup{"xterm", false}, Setup{"linux", true},
-                                           Setup{"linux", false}, Setup{"vt100", true},
-                                           Setup{"vt100", false}, Setup{"xterm-256color", true, 16},
-                                           Setup{"xterm-256color", true, 0},
-                                           Setup{"xterm-256color", true, -1, true}),
-                         [](const auto& info) {
-                           std::string name = info.param.term;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           name += info.param.utf8 ? "_utf8" : "_C";
-                           if (info.param.colours >= 0)
-                             name += "_" + std::to_string(info.param.colours) + "_colours";
-                           if (info.param.repeatWide) name += "_repeating_unicode";
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ScreenWriterOnTerminal,
+    ::testing::Values(Setup{"xterm-256color", true}, Setup{"xterm-256color", false},
+                      Setup{"xterm", true}, Setup{"xterm", false}, Setup{"linux", true},
+                      Setup{"linux", false}, Setup{"vt100", true}, Setup{"vt100", false},
+                      Setup{"xterm-256color", true, 16}, Setup{"xterm-256color", true, 0},
+                      Setup{"xterm-256color", true, -1, true}, Setup{"tmux-256color", true},
+                      Setup{"screen-256color", true}, Setup{"screen", false}),
+    [](const auto& info) {
+      std::string name = info.param.term;
+      for (char& c : name)
+        if (c == '-') c = '_';
+      name += info.param.utf8 ? "_utf8" : "_C";
+      if (info.param.colours >= 0) name += "_" + std::to_string(info.param.colours) + "_colours";
+      if (info.param.repeatWide) name += "_repeating_unicode";
+      return name;
+    });
 
 // After the terminal shrinks nothing is drawn outside it; when it grows
 // back the whole grid shows again.
@@ -235,37 +237,76 @@ TEST(ScreenWriter, RunsUseRepeat) {
   EXPECT_EQ(one, "\x1b[6;11H\x1b[30;47mA");
 }
 
-// tmux, even when TERM says xterm, repeats nothing after a UTF-8 character:
-// the shade backdrop and frame lines go out as characters, the line-drawing
-// set's one-byte characters may still be repeated.
-// A UTF-8 character is repeated only where the terminal repeats it (not
-// behind tmux or screen); one-byte characters wherever rep exists.
-TEST(ScreenWriter, UnicodeCharactersAreRepeatedOnlyWhereTheTerminalDoes) {
+// True when a REP sequence follows a UTF-8 character somewhere in `out`.
+bool RepeatsUtf8(const std::string& out) {
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+    if (at > 0 && (static_cast<unsigned char>(out[at - 1]) & 0x80) && end < out.size() &&
+        out[end] == 'b')
+      return true;
+  }
+  return false;
+}
+
+// A UTF-8 character is repeated only where the terminal has shown it repeats
+// it, a one-byte character only where it repeats those. Under tmux and
+// screen TERMs in UTF-8 the shade and the single lines go out as their
+// line-drawing keys (the multiplexer draws the same characters), double
+// lines as UTF-8; other terminals in UTF-8 never get the line-drawing set.
+TEST(ScreenWriter, RepeatsAndLineDrawingPerTerminal) {
   struct Row {
+    const char* term;
     bool utf8;
-    bool repeatWide;
+    bool oneByte, wide;  // what the terminal showed it repeats
     std::uint8_t ch;
-    std::string row;  // what one full row of `ch` looks like after the first cell
+    std::string row;  // what one full row of `ch` looks like after the first row
   };
-  std::string shades, lines;
-  for (int i = 0; i < Cols; ++i) shades += "\u2592", lines += "\u2550";
+  auto times = [](const char* s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
   const Row rows[] = {
-      {true, false, 0xB1, shades},          {true, false, 0xCD, lines},
-      {false, false, 0xCD, "q\x1b[79b"},    {true, true, 0xB1, "\u2592\x1b[79b"},
-      {true, true, 0xCD, "\u2550\x1b[79b"},
+      {"xterm-256color", true, true, false, 0xB1, times("\u2592", Cols)},
+      {"xterm-256color", true, true, false, 0xCD, times("\u2550", Cols)},
+      {"xterm-256color", true, false, false, 0xB1, times("\u2592", Cols)},
+      {"xterm-256color", true, true, true, 0xB1, "\u2592\x1b[79b"},
+      {"xterm-256color", true, true, true, 0xCD, "\u2550\x1b[79b"},
+      {"xterm-256color", false, true, false, 0xCD, "q\x1b[79b"},
+      {"xterm-256color", false, false, false, 0xC4, times("q", Cols)},
+      {"tmux-256color", true, false, false, 0xB1, times("a", Cols)},
+      {"tmux-256color", true, true, false, 0xB1, "a\x1b[79b"},
+      {"tmux-256color", true, true, false, 0xC4, "q\x1b[79b"},
+      {"tmux-256color", true, true, false, 0xCD, times("\u2550", Cols)},
+      {"screen-256color", true, false, false, 0xB3, times("x", Cols)},
+      {"screen-256color", true, false, false, 0xBA, times("\u2551", Cols)},
+      {"linux", true, false, false, 0xB1, times("\u2592", Cols)},
+      {"linux", true, false, false, 0xC4, times("\u2500", Cols)},
   };
   for (const Row& row : rows) {
-    TerminalCaps caps = Load({"xterm-256color", row.utf8});
-    caps.repeatWide = row.repeatWide;
+    const TerminalCaps caps = Load({row.term, row.utf8});
     ScreenWriter writer(caps);
+    writer.SetRepeats(row.oneByte, row.wide);
     std::vector<Cell> grid(Cols * Rows, Cell{row.ch, 0x07});
     Frame frame{grid.data(), Cols, Rows, 1, 1, CursorShape::Hidden, false};
-    std::string out;
+    std::string out = writer.EnterSequence();
     writer.Render(frame, {Cols, Rows}, out);
-    EXPECT_NE(out.find("\r\n" + row.row), std::string::npos) << int(row.ch) << " " << out;
-    if (row.utf8 && !row.repeatWide) {
-      EXPECT_EQ(out.find("b\r\n"), std::string::npos) << int(row.ch);
+    const std::string what = std::string(row.term) + (row.utf8 ? " UTF-8 " : " C ") +
+                             std::to_string(row.ch) + " " + out.substr(0, 200);
+    EXPECT_NE(out.find("\r\n" + row.row + "\r\n"), std::string::npos) << what;
+    if (!row.wide) {
+      EXPECT_FALSE(RepeatsUtf8(out)) << what;
     }
+    if (row.utf8 && std::string(row.term).rfind("tmux", 0) != 0 &&
+        std::string(row.term).rfind("screen", 0) != 0) {
+      EXPECT_EQ(out.find_first_of("\x0e"), std::string::npos) << what;
+      EXPECT_EQ(out.find("\x1b(0"), std::string::npos) << what;
+    }
+    Screen screen(row.utf8);
+    screen.Write(out);
+    EXPECT_TRUE(Matches(screen, grid, caps)) << what;
   }
 }
 
@@ -321,8 +362,8 @@ TEST(ScreenWriter, BlinkMode) {
     screen.Write(out);
     const VTermScreenCell cell = screen.At(24, 79);
     EXPECT_EQ(cell.attrs.blink != 0, blink);
-    EXPECT_EQ(Index(cell.bg), blink ? AnsiColour(1) : AnsiColour(9));
-    EXPECT_EQ(Index(cell.fg), AnsiColour(0xE));
+    EXPECT_EQ(Index(cell.bg), blink ? 4 : 12);  // blue, or light blue
+    EXPECT_EQ(Index(cell.fg), 11);              // yellow
   }
 }
 

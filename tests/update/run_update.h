@@ -2,7 +2,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +21,10 @@ struct UpdateOutput {
 };
 
 inline const char* UpdateProgram() { return VARN_BUILD_DIR "/update"; }
+
+// A run that hangs (on a FIFO, say) is ended by this alarm, which the
+// program inherits, and then did not exit: the test fails, never waits.
+inline constexpr unsigned UpdateTimeLimitSeconds = 30;
 
 inline std::string ReadAll(int fd) {
   std::string text;
@@ -83,6 +86,7 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
       _exit(123);
     }
     char* const argv[] = {const_cast<char*>("update"), nullptr};
+    alarm(UpdateTimeLimitSeconds);
     fexecve(image, argv, environ);
     _exit(122);
   }
@@ -93,23 +97,6 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
   result.out.assign(out.begin(), out.end());
   Bytes err = capture.Get("err");
   result.err.assign(err.begin(), err.end());
-  return result;
-}
-
-// Standard output and error on a pseudo-terminal; `out` holds both.
-inline UpdateOutput RunUpdateOnTerminal(const ScratchDir& dir, const UpdateEnvironment& env = {}) {
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(121);
-    SetEnvironment(env);
-    execl(UpdateProgram(), "update", static_cast<char*>(nullptr));
-    _exit(122);
-  }
-  UpdateOutput result;
-  result.out = ReadAll(master);
-  close(master);
-  result.status = ExitStatus(pid);
   return result;
 }
 

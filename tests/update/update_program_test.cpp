@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "tests/support/case_name.h"
 #include "tests/update/run_update.h"
 
 namespace {
@@ -65,6 +66,31 @@ TEST(Update, ConvertsThreeRecordsWithTheWidthFromVarnCfg) {
   EXPECT_EQ(Concat({Bytes{1}, Rev1Record(Rev0Record(1), 33), Rev1Record(Rev0Record(2), 33),
                     Rev1Record(Rev0Record(3), 33)}),
             converted);
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
+// Larger than a read and than the span after which write-back starts
+// early: every record arrives, in order, converted.
+TEST(Update, ConvertsAFileOfManyMegabytesWhole) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 40));
+  constexpr int Records = 90000;  // about 10 MB
+  Bytes old, converted{1};
+  old.reserve(Records * 114);
+  converted.reserve(1 + Records * 115);
+  for (int i = 0; i < Records; ++i) {
+    Bytes record = Rev0Record(i % 7);
+    std::memcpy(record.data() + 100, &i, sizeof i);  // behind the command's NUL
+    old.insert(old.end(), record.begin(), record.end());
+    const Bytes expected = Rev1Record(record, 40);
+    converted.insert(converted.end(), expected.begin(), expected.end());
+  }
+  dir.Put("SCHEDULE.DAT", old);
+
+  testing_support::UpdateOutput run = RunUpdate(dir);
+
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_TRUE(converted == dir.Get("SCHEDULE.DAT"));
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
 }
 
@@ -135,6 +161,109 @@ TEST(Update, ReadOnlyScheduleDatIsNotReplaced) {
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
 }
 
+// Run as root in the sysop's directory, UPDATE leaves SCHEDULE.DAT the
+// sysop's, so that the sysop's VARNCFG can still save the schedule.
+TEST(Update, KeepsOwnerAndModeOfScheduleDat) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to give files away";
+  ScratchDir dir;
+  ASSERT_EQ(0, chown(dir.path().c_str(), testing_support::NobodyId, testing_support::NobodyId));
+  dir.Put("VARN.CFG", Config(512, 20));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+  ASSERT_EQ(0, chown((dir / "SCHEDULE.DAT").c_str(), testing_support::NobodyId,
+                     testing_support::NobodyId));
+  ASSERT_EQ(0, chmod((dir / "SCHEDULE.DAT").c_str(), 0640));
+
+  testing_support::UpdateOutput run = RunUpdate(dir);
+
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(Concat({Bytes{1}, Rev1Record(Rev0Record(1), 20)}), dir.Get("SCHEDULE.DAT"));
+  struct stat st;
+  ASSERT_EQ(0, stat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_EQ(testing_support::NobodyId, st.st_uid);
+  EXPECT_EQ(testing_support::NobodyId, st.st_gid);
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+}
+
+// A user who may write another user's SCHEDULE.DAT but cannot hand the new
+// file to its owner is refused, before anything is converted.
+TEST(Update, RefusesWhenTheOwnerCannotBeKept) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
+  ScratchDir dir;
+  ASSERT_EQ(0, chown(dir.path().c_str(), testing_support::NobodyId, testing_support::NobodyId));
+  dir.Put("VARN.CFG", Config(512, 20));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+  ASSERT_EQ(0, chmod((dir / "SCHEDULE.DAT").c_str(), 0666));  // root's, writable by all
+  struct stat before;
+  ASSERT_EQ(0, stat((dir / "SCHEDULE.DAT").c_str(), &before));
+
+  testing_support::UpdateOutput run = RunUpdate(dir, 0, true);
+
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(Title, run.out);
+  EXPECT_EQ("SCHEDULE.DAT: Operation not permitted\n", run.err);
+  struct stat after;
+  ASSERT_EQ(0, stat((dir / "SCHEDULE.DAT").c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(0u, after.st_uid);
+  EXPECT_EQ(Rev0Record(1), dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
+// Names that are not regular files: a FIFO would block the open for ever,
+// a device would be read without end. Each is reported like a file that
+// cannot be read, and nothing is created or changed.
+struct NotRegularCase {
+  const char* what;
+  const char* name;  // the name that is not a regular file; the other one is
+  int (*make)(const std::string& path);
+  std::string err;
+  friend void PrintTo(const NotRegularCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class UpdateNotRegular : public ::testing::TestWithParam<NotRegularCase> {};
+
+TEST_P(UpdateNotRegular, IsReportedAndNothingChanges) {
+  const NotRegularCase& c = GetParam();
+  ScratchDir dir;
+  for (const char* name : {"VARN.CFG", "SCHEDULE.DAT"}) {
+    if (std::string(name) == c.name) {
+      ASSERT_EQ(0, c.make(dir / name));
+    } else {
+      dir.Put(name, std::string(name) == "VARN.CFG" ? Config(512, 20) : Rev0Record(1));
+    }
+  }
+
+  testing_support::UpdateOutput run = RunUpdate(dir);
+
+  EXPECT_EQ(1, run.status) << "-1: it did not end by itself";
+  EXPECT_EQ(Title, run.out);
+  EXPECT_EQ(c.err, run.err);
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+  struct stat st;
+  ASSERT_EQ(0, lstat((dir / c.name).c_str(), &st));
+  EXPECT_FALSE(S_ISREG(st.st_mode));
+  if (std::string(c.name) == "VARN.CFG") {
+    EXPECT_EQ(Rev0Record(1), dir.Get("SCHEDULE.DAT"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UpdateNotRegular,
+    ::testing::Values(NotRegularCase{"FifoScheduleDat", "SCHEDULE.DAT",
+                                     [](const std::string& p) { return mkfifo(p.c_str(), 0666); },
+                                     "SCHEDULE.DAT: not a regular file\n"},
+                      NotRegularCase{"FifoVarnCfg", "VARN.CFG",
+                                     [](const std::string& p) { return mkfifo(p.c_str(), 0666); },
+                                     "VARN.CFG: not a regular file\n"},
+                      NotRegularCase{
+                          "DeviceScheduleDat", "SCHEDULE.DAT",
+                          [](const std::string& p) { return symlink("/dev/zero", p.c_str()); },
+                          "SCHEDULE.DAT: not a regular file\n"},
+                      NotRegularCase{"DirectoryScheduleDat", "SCHEDULE.DAT",
+                                     [](const std::string& p) { return mkdir(p.c_str(), 0755); },
+                                     "SCHEDULE.DAT: not a regular file\n"}),
+    [](const ::testing::TestParamInfo<NotRegularCase>& info) { return info.param.what; });
+
 struct MissingCase {
   const char* present;
   std::string err;
@@ -155,7 +284,10 @@ TEST_P(UpdateMissingFile, ReportsTheFileAndCreatesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UpdateMissingFile,
     ::testing::Values(MissingCase{"SCHEDULE.DAT", "VARN.CFG: No such file or directory\n"},
-                      MissingCase{"VARN.CFG", "SCHEDULE.DAT: No such file or directory\n"}));
+                      MissingCase{"VARN.CFG", "SCHEDULE.DAT: No such file or directory\n"}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) {
+      return testing_support::TestNameOf(std::string("only ") + info.param.present);
+    });
 
 struct ShapeCase {
   const char* what;
@@ -194,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"config too short: auto-adjust", 394, Rev0Record(2),
                                 Concat({Bytes{1}, Rev1Record(Rev0Record(2), 0)})},
                       ShapeCase{"longer config", 600, Rev0Record(3),
-                                Concat({Bytes{1}, Rev1Record(Rev0Record(3), 44)})}));
+                                Concat({Bytes{1}, Rev1Record(Rev0Record(3), 44)})}),
+    testing_support::NameFrom(&ShapeCase::what));
 
 TEST(Update, TextsAreCopiedWholeWithTheBytesBehindTheirNul) {
   ScratchDir dir;
@@ -249,69 +382,14 @@ TEST(Update, SymbolicLinkKeepsPointingAtTheReplacedTarget) {
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG", "middle"}), dir.Names());
 }
 
-// The title's middle dot as the locale can show it; NO_COLOR keeps the
-// yellow out (bright text instead), not the cleared screen.
-TEST(Update, TitleFollowsTheLocaleAndNoColor) {
-  struct Row {
-    testing_support::UpdateEnvironment env;
-    std::string out;
-  };
-  const std::string rest = "Update succesfull\r\n\r\n\x1b[0m";
-  const Row rows[] = {
-      {{"C", nullptr},
-       "\x1b[H\x1b[2J\x1b[1;33mUPDATE . update SCHEDULE.DAT from revision 0 ==> 1\r\n"
-       "\x1b[0;37m" +
-           rest},
-      {{"C.UTF-8", "1"},
-       "\x1b[H\x1b[2J\x1b[1mUPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\r\n"
-       "\x1b[0m" +
-           rest},
-      {{"C.UTF-8", ""},
-       "\x1b[H\x1b[2J\x1b[1;33mUPDATE \xC2\xB7 update SCHEDULE.DAT from "
-       "revision 0 ==> 1\r\n\x1b[0;37m" +
-           rest},
-  };
-  for (const Row& row : rows) {
-    ScratchDir dir;
-    dir.Put("VARN.CFG", Config(512, 0));
-    dir.Put("SCHEDULE.DAT", Rev0Record(1));
-    testing_support::UpdateOutput run = testing_support::RunUpdateOnTerminal(dir, row.env);
-    EXPECT_EQ(0, run.status);
-    EXPECT_EQ(row.out, run.out) << row.env.locale << " NO_COLOR="
-                                << (row.env.noColour ? row.env.noColour : "(unset)");
-  }
+// The title's middle dot as the locale can show it, off a terminal too.
+// (On a terminal: update_screen_test.)
+TEST(Update, TitleFollowsTheLocaleInAFile) {
   ScratchDir dir;
   dir.Put("VARN.CFG", Config(512, 0));
   dir.Put("SCHEDULE.DAT", Rev0Record(1));
   EXPECT_EQ("UPDATE . update SCHEDULE.DAT from revision 0 ==> 1\nUpdate succesfull\n\n",
             RunUpdate(dir, 0, false, {"C", nullptr}).out);
-}
-
-TEST(Update, OnATerminalClearsTheScreenAndColoursTheText) {
-  ScratchDir dir;
-  dir.Put("VARN.CFG", Config(512, 0));
-  dir.Put("SCHEDULE.DAT", Rev0Record(1));
-
-  testing_support::UpdateOutput run = testing_support::RunUpdateOnTerminal(dir);
-
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ(
-      "\x1b[H\x1b[2J\x1b[1;33mUPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\r\n"
-      "\x1b[0;37mUpdate succesfull\r\n\r\n\x1b[0m",
-      run.out);
-}
-
-TEST(Update, ErrorOnATerminalStillEndsWithTheColoursReset) {
-  ScratchDir dir;
-  dir.Put("VARN.CFG", Config(512, 0));
-
-  testing_support::UpdateOutput run = testing_support::RunUpdateOnTerminal(dir);
-
-  EXPECT_EQ(1, run.status);
-  EXPECT_EQ(
-      "\x1b[H\x1b[2J\x1b[1;33mUPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\r\n"
-      "\x1b[0;37mSCHEDULE.DAT: No such file or directory\r\n\x1b[0m",
-      run.out);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dos_view.h"
+#include "platform/scan_codes.h"
 #include "platform/virtual/virtual_terminal.h"
 #include "records/config_file.h"
 #include "setup/main_flow.h"
@@ -28,7 +29,7 @@ namespace {
 
 std::string Ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 const std::string Enter = "\r", Esc = "\x1b";
-const std::string Down = Ext(0x50), Right = Ext(0x4D);
+const std::string Down = Ext(platform::ScanDown), Right = Ext(platform::ScanRight);
 
 // Keys to press, then the picture to take once they are used up and the
 // program waits for the next key. An empty name takes no picture.
@@ -49,7 +50,8 @@ const std::vector<Step>& Walk() {
       {Down + Down + Enter, "groups", "VARNCFG: the group selection"},
       {Esc + Down + Down + Enter, "when", "VARNCFG: the When window"},
       // F9 leaves the entry unchanged, Esc the list (nothing to write).
-      {Esc + Ext(0x43) + Esc + Down + Enter, "colours", "VARNCFG: the colour configuration"},
+      {Esc + Ext(platform::ScanF9) + Esc + Down + Enter, "colours",
+       "VARNCFG: the colour configuration"},
       {Down + Enter, "colour-picker", "VARNCFG: the colour picker"},
       {Esc + Esc + Down + Enter, "information", "VARNCFG: the Information screen"},
       {"x" + Esc, "", ""},  // "Save changes (Y/N)?"

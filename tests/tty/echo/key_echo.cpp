@@ -3,7 +3,8 @@
 // (exit 0) or the end of input (exit 2). "ready" is written first, once the
 // terminal is in raw mode. 's' suspends the terminal, logs the dispositions
 // of SIGTERM and SIGWINCH, reads one line in the terminal's own modes and
-// resumes. Used by the pseudo-terminal tests.
+// resumes. 'p' shows a pattern of runs instead: rows of 'x', of the shade,
+// of single and of double lines by turns. Used by the pseudo-terminal tests.
 #include <signal.h>
 
 #include <cstdio>
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     std::fprintf(log, "%02x\n", key);
     std::fflush(log);
     cells[0].ch = static_cast<std::uint8_t>(key);
+    if (key == 'p') {
+      static constexpr std::uint8_t Pattern[] = {'x', 0xB1, 0xC4, 0xCD};
+      for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = {Pattern[i / static_cast<std::size_t>(size.cols) % 4], 0x1E};
+    }
     term->Present(frame);
     if (key == 's') SuspendAndResume(*term, log);
     if (key == 'q') break;

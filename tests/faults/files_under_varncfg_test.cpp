@@ -1,0 +1,169 @@
+// The real varncfg in a pseudo-terminal while its files are not what it
+// left them: a first start cut off before the first save, names that are
+// no regular files, and a VARN.CFG replaced from the Alt-Z shell.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tests/faults/config_bytes.h"
+#include "tests/faults/pty_varncfg.h"
+
+namespace faults {
+namespace {
+
+namespace term = testing_support::term;
+
+std::string Errors(const Scratch& dir) {
+  const Bytes bytes = FileBytes(dir / "stderr");
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A SETUP.GE of revision `revision` and nothing else.
+Bytes SetupGe(std::uint16_t revision) {
+  Bytes bytes(5605, 0);
+  bytes[0] = static_cast<unsigned char>(revision);
+  bytes[1] = static_cast<unsigned char>(revision >> 8);
+  return bytes;
+}
+
+// varncfg with GE naming the scratch directory's gecho/.
+testing_support::PtyOptions WithGe(const Scratch& dir) {
+  testing_support::PtyOptions options = VarncfgIn(dir.path());
+  options.moreEnv.push_back("GE=" + (dir / "gecho").string());
+  return options;
+}
+
+// No VARN.CFG, Space: however the run ends before its first save, the
+// empty file it made goes with it.
+TEST(FirstStart, EndedBeforeTheFirstSaveLeavesNoVarnCfg) {
+  const struct {
+    const char* name;
+    std::function<void(PtySession&)> end;
+  } cases[] = {
+      {"SIGHUP", [](PtySession& p) { ::kill(p.pid(), SIGHUP); }},
+      {"SIGTERM", [](PtySession& p) { ::kill(p.pid(), SIGTERM); }},
+      {"terminal closed", [](PtySession& p) { p.CloseMaster(); }},
+  };
+  for (const auto& c : cases) {
+    Scratch dir;
+    PtySession p(VarncfgIn(dir.path()));
+    ASSERT_TRUE(p.WaitFor("VARN.CFG not found!")) << c.name;
+    p.Send(" ");
+    ASSERT_TRUE(p.WaitFor("GE environment variable not set")) << c.name;
+    ASSERT_TRUE(fs::exists(dir / "VARN.CFG")) << c.name;
+    p.Send(term::Enter);
+    ASSERT_TRUE(p.WaitFor("Scheduler")) << c.name;
+    c.end(p);
+    EXPECT_NE(p.WaitExit(), -1) << c.name;
+    EXPECT_FALSE(fs::exists(dir / "VARN.CFG")) << c.name;
+  }
+}
+
+// The import's fatal end says why, and the empty file stays for the next
+// start to call outdated.
+TEST(FirstStart, AFatalImportErrorKeepsTheEmptyFile) {
+  Scratch dir;
+  fs::create_directories(dir / "gecho");
+  WriteBytes(dir / "gecho" / "SETUP.GE", SetupGe(3));
+  PtySession p(WithGe(dir));
+  ASSERT_TRUE(p.WaitFor("VARN.CFG not found!"));
+  p.Send(" ");
+  const int status = p.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(p.WaitFor("GEcho setup revision mismatch!"));
+  ASSERT_TRUE(fs::exists(dir / "VARN.CFG"));
+  EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
+}
+
+// A VARN.CFG that is no regular file is refused at once, as one that
+// cannot be opened, and left as it is.
+TEST(OddNames, AVarnCfgThatIsNoRegularFileIsRefused) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* errors;
+    fs::file_type type;
+  } cases[] = {
+      {"FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0666); },
+       "VARN.CFG: not a regular file\n", fs::file_type::fifo},
+      {"link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+       "VARN.CFG: not a regular file\n", fs::file_type::symlink},
+      {"directory", [](const fs::path& p) { fs::create_directory(p); },
+       "VARN.CFG: Is a directory\n", fs::file_type::directory},
+  };
+  for (const auto& c : cases) {
+    Scratch dir;
+    c.make(dir / "VARN.CFG");
+    PtySession p(VarncfgIn(dir.path()));
+    const int status = p.WaitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << c.name << ": status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
+    EXPECT_EQ(Errors(dir), c.errors) << c.name;
+    EXPECT_EQ(fs::symlink_status(dir / "VARN.CFG").type(), c.type) << c.name;
+  }
+}
+
+// A FIFO named SETUP.GE: the import says it cannot use it, and keys work.
+TEST(OddNames, AFifoNamedSetupGeDoesNotBlockTheImport) {
+  Scratch dir;
+  fs::create_directories(dir / "gecho");
+  ASSERT_EQ(::mkfifo((dir / "gecho" / "SETUP.GE").c_str(), 0666), 0);
+  PtySession p(WithGe(dir));
+  ASSERT_TRUE(p.WaitFor("VARN.CFG not found!"));
+  p.Send(" ");
+  ASSERT_TRUE(p.WaitFor("GE environment variable not set or invalid"));
+  p.Send(term::Enter);
+  ASSERT_TRUE(p.WaitFor("Scheduler"));
+  p.Send(term::Esc);
+  ASSERT_TRUE(p.WaitFor("Save changes (Y/N)?"));
+  p.Send("n");  // the new file goes again
+  const int status = p.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(fs::exists(dir / "VARN.CFG"));
+  EXPECT_EQ(fs::status(dir / "gecho" / "SETUP.GE").type(), fs::file_type::fifo);
+}
+
+// VARN.CFG replaced from the Alt-Z shell by another program's file: "Y"
+// writes the whole record into that file (its bytes from 512 on kept) and
+// nothing is asked any more; the old file is never written into the void.
+TEST(ReplacedVarnCfg, TheChangesGoIntoTheFileAtTheNameWhenTheUserSaysSo) {
+  Scratch dir;
+  const Bytes mine = PatternedConfig(512);
+  Bytes other = PatternedConfig(700);
+  for (std::size_t i = 512; i < other.size(); ++i) other[i] = static_cast<unsigned char>(i * 5);
+  other[371] = 3;
+  WriteBytes(dir / "VARN.CFG", mine);
+  WriteBytes(dir / "OTHER.CFG", other);
+  PtySession p(VarncfgIn(dir.path()));
+  ASSERT_TRUE(p.WaitFor("Scheduler"));
+  p.Send(term::Down + term::Enter);
+  ASSERT_TRUE(p.WaitFor("Keep SUMMARY.LOG"));
+  p.Send(term::Enter);
+  ASSERT_TRUE(p.WaitFor("Yes"));
+  p.Send("\x1bz");
+  ASSERT_TRUE(p.WaitFor("Use the EXIT command to return to VARNCFG."));
+  p.Send("mv OTHER.CFG VARN.CFG; exit\r");
+  ASSERT_TRUE(p.WaitFor("VARN.CFG has been replaced by another file!"));
+  EXPECT_EQ(FileBytes(dir / "VARN.CFG"), other);
+  Bytes expected = other;
+  const Bytes changed = WithSummaryLogKept(mine);
+  std::copy(changed.begin(), changed.end(), expected.begin());
+  p.Send("y");
+  EXPECT_TRUE(
+      p.WaitUntil([&] { return FileBytes(dir / "VARN.CFG") == expected; }, "the record written"));
+  p.Send(term::Esc);
+  p.Send(term::Esc);
+  const int status = p.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(FileBytes(dir / "VARN.CFG"), expected);
+  EXPECT_FALSE(fs::exists(dir / "OTHER.CFG"));
+}
+
+}  // namespace
+}  // namespace faults

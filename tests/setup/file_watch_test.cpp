@@ -1,0 +1,260 @@
+// VARNCFG's whole wiring on a virtual terminal while other programs change
+// its files and its directory: from the Alt-Z shell (a stub child that
+// acts on the disk) and from outside between two keys. What the user is
+// asked, and the bytes each answer leaves in VARN.CFG and SCHEDULE.DAT.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "records/schedule_record.h"
+#include "setup/program_states.h"
+#include "setup_fixture.h"
+#include "tests/support/patterned_config.h"
+
+namespace setup::testing {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using testing_support::PatternedConfig;
+
+const std::string AltZ = Ext(0x2C);
+const std::string Del = Ext(0x53);
+// Options, "Keep SUMMARY.LOG" switched on; leaves the Options window open.
+const std::string KeepSummaryLog = Down + Enter + Enter;
+
+constexpr const char* ReplacedLine = "VARN.CFG has been replaced by another file!";
+constexpr const char* ReplacedQuestion =
+    "Write the changes into it, or keep it and drop the changes?";
+constexpr const char* ReplacedHelp =
+    "Press 'Y' to write the changes into the new VARN.CFG, 'N' to keep it as it is.";
+constexpr const char* DeletedLine =
+    "VARN.CFG has been deleted! Create it again with the changes? (Y/N)";
+constexpr const char* MovedLine = "The directory of VARN.CFG has been renamed or removed!";
+
+// Another program's VARN.CFG: usable, longer than a record, other values.
+Bytes OtherConfig() {
+  Bytes bytes = PatternedConfig(600);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (i < 90 || i >= 395) bytes[i] = static_cast<unsigned char>(i * 11 + 5);
+  bytes[0] = records::ConfigVersion;
+  bytes[371] = 3;
+  return bytes;
+}
+
+// PatternedConfig after "Keep SUMMARY.LOG" was switched on.
+Bytes WithSummaryLog(Bytes bytes) {
+  bytes[368] = 1;
+  bytes[369] |= records::OpenedBySetup;
+  return bytes;
+}
+
+Bytes ScheduleOf(int count) {
+  Bytes bytes{records::ScheduleRevision};
+  for (int i = 0; i < count; ++i) {
+    records::ScheduleRecord record = records::DefaultScheduleRecord;
+    const std::string name = "REPORT" + std::to_string(i);  // with its NUL, as it fits
+    std::memcpy(record.reportName, name.c_str(), name.size() + 1);
+    const auto* raw = reinterpret_cast<const unsigned char*>(&record);
+    bytes.insert(bytes.end(), raw, raw + sizeof record);
+  }
+  return bytes;
+}
+
+// The first `n` bytes of `a`, then `b` from there on.
+Bytes Spliced(const Bytes& a, const Bytes& b, std::size_t n) {
+  Bytes out = b.size() > n ? b : Bytes(n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = a[i];
+  return out;
+}
+
+class FileWatchTest : public SetupTest {
+ protected:
+  FileWatchTest() { fs::create_directories(Home()); }
+
+  fs::path Home(const std::string& rest = "") const { return C("varn") / rest; }
+
+  // VARNCFG as the program wires it, started in `start`.
+  int RunProgram(const fs::path& start) {
+    fs::current_path(start);
+    platform::DosView view(DriveMap(), start.string());
+    ProgramStates states(tk, view, state.getEnv, start.string());
+    states.shell.environment = {"PATH=/usr/bin:/bin"};
+    states.shell.runChild = [this](const std::vector<std::string>&) {
+      if (inShell) inShell();
+      return std::uint16_t{0};
+    };
+    states.shell.console = [](const std::string&) {};
+    const int code = RunVarncfg(tk, states);
+    tk.screen.Present();
+    EXPECT_TRUE(StagesDone());
+    return code;
+  }
+  int RunProgram() { return RunProgram(Home()); }
+
+  void ReplaceConfig(const fs::path& dir) {
+    WriteBytes(dir / "NEW.CFG", OtherConfig());
+    fs::rename(dir / "NEW.CFG", dir / "VARN.CFG");
+  }
+
+  std::function<void()> inShell;
+};
+
+// After the shell: the box, each answer, and what VARN.CFG holds at the end
+// (the run is left with Esc Esc; a stage of its own where it still asks).
+TEST_F(FileWatchTest, AfterTheShellAReplacedOrDeletedVarnCfgIsAskedAbout) {
+  const Bytes mine = PatternedConfig(512);
+  const struct {
+    const char* name;
+    bool replace;  // else delete
+    const char* answer;
+    const char* atTheEnd;             // keys for the save question, "" when none comes
+    std::function<Bytes()> expected;  // empty: no file
+  } cases[] = {
+      {"replaced, changes written", true, "y", "",
+       [&] { return Spliced(WithSummaryLog(mine), OtherConfig(), 512); }},
+      {"replaced, other file kept", true, "n", "", [] { return OtherConfig(); }},
+      {"deleted, made again", false, "Y", "", [&] { return WithSummaryLog(mine); }},
+      {"deleted, left missing, then saved", false, "N", "y", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Home("VARN.CFG"), mine);
+    inShell = [&] {
+      if (c.replace)
+        ReplaceConfig(Home());
+      else
+        fs::remove(Home("VARN.CFG"));
+    };
+    Keys(KeepSummaryLog + AltZ);
+    Then(
+        [&] {
+          if (c.replace) {
+            EXPECT_TRUE(Shows(ReplacedLine));
+            EXPECT_TRUE(Shows(ReplacedQuestion));
+            EXPECT_EQ(terminal.Row(25).find(ReplacedHelp), 0u) << terminal.Row(25);
+            EXPECT_EQ(FileBytes(Home("VARN.CFG")), OtherConfig());  // nothing written yet
+          } else {
+            EXPECT_TRUE(Shows(DeletedLine));
+            EXPECT_FALSE(fs::exists(Home("VARN.CFG")));
+          }
+        },
+        std::string(c.answer) + Esc + Esc);
+    if (*c.atTheEnd != '\0') {
+      Then([&] { EXPECT_TRUE(Shows("Save changes (Y/N)?")); }, c.atTheEnd);
+      // Still missing when the record is to be written: asked again; "N"
+      // now drops the changes.
+      Then([&] { EXPECT_TRUE(Shows(DeletedLine)); }, "n");
+    }
+    EXPECT_EQ(RunProgram(), 0);
+    if (c.expected)
+      EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.expected());
+    else
+      EXPECT_FALSE(fs::exists(Home("VARN.CFG")));
+    fs::remove(Home("VARN.CFG"));
+  }
+}
+
+// "Save changes? Y" while another file stands at the name: never into the
+// old, unlinked file, never over the other one unasked.
+TEST_F(FileWatchTest, SavingIntoAReplacedVarnCfgAsksFirst) {
+  const Bytes mine = PatternedConfig(512);
+  const struct {
+    const char* answer;
+    Bytes expected;
+  } cases[] = {
+      {"Y", Spliced(WithSummaryLog(mine), OtherConfig(), 512)},
+      {"N", OtherConfig()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    WriteBytes(Home("VARN.CFG"), mine);
+    Keys(KeepSummaryLog + Esc + Esc);
+    Then([&] { ReplaceConfig(Home()); }, "y");
+    Then([&] { EXPECT_TRUE(Shows(ReplacedLine)); }, c.answer);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.expected);
+  }
+}
+
+// The scheduler's save waits for the answer while another VARN.CFG stands
+// at the name; afterwards that file is the one held, and the record goes
+// where the answer said.
+TEST_F(FileWatchTest, AScheduleSaveWaitsUntilTheReplacedVarnCfgIsSettled) {
+  const Bytes mine = PatternedConfig(512);
+  const struct {
+    const char* answer;
+    Bytes config;
+  } cases[] = {
+      {"y", Spliced(WithSummaryLog(mine), OtherConfig(), 512)},
+      {"n", OtherConfig()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    WriteBytes(Home("VARN.CFG"), mine);
+    WriteBytes(Home("SCHEDULE.DAT"), ScheduleOf(2));
+    // The summary log switched on, then the Scheduler: delete one entry.
+    Keys(KeepSummaryLog + Esc + Down + Enter + Del);
+    Then([&] { ReplaceConfig(Home()); }, "y" + Esc);
+    Then(
+        [&] {
+          EXPECT_TRUE(Shows(ReplacedLine));
+          EXPECT_EQ(FileBytes(Home("SCHEDULE.DAT")), ScheduleOf(2));
+        },
+        c.answer);
+    Then([&] { EXPECT_EQ(FileBytes(Home("SCHEDULE.DAT")).size(), ScheduleOf(1).size()); }, Esc);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.config);
+    fs::remove(Home("SCHEDULE.DAT"));
+  }
+}
+
+// The directory stays the one VARNCFG was started in: not its sibling of
+// another case after the shell, not the drive's root after it was renamed
+// (in the shell, or from outside before a drive check on the Paths screen).
+TEST_F(FileWatchTest, TheScheduleIsSavedInTheProgramsDirectoryWhateverHappensToIt) {
+  const struct {
+    const char* name;
+    bool renameInShell;
+    bool renameBeforeDriveCheck;
+  } cases[] = {
+      {"a sibling VARN beside varn", false, false},
+      {"renamed in the shell", true, false},
+      {"renamed, then a drive checked", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(C());
+    fs::create_directories(Home());
+    fs::create_directories(C("VARN"));
+    fs::create_directories(scratch.path() / "d");
+    Bytes config = PatternedConfig(512);
+    std::memcpy(config.data() + 236, "D:\\", 4);  // the reports path, on drive D:
+    WriteBytes(Home("VARN.CFG"), config);
+    WriteBytes(Home("SCHEDULE.DAT"), ScheduleOf(2));
+    const fs::path moved = C("moved");
+    const fs::path where = c.renameInShell || c.renameBeforeDriveCheck ? moved : Home();
+    inShell = [&] {
+      if (c.renameInShell) fs::rename(Home(), moved);
+    };
+    // Alt-Z in the main menu, then the Reports path accepted as it is
+    // (drive D: checked), then the Scheduler: delete one entry and leave.
+    Keys(AltZ);
+    if (c.renameInShell) Then([&] { EXPECT_TRUE(Shows(MovedLine)); }, " ");
+    Then(
+        [&] {
+          if (c.renameBeforeDriveCheck) fs::rename(Home(), moved);
+        },
+        Enter + Down + Enter + Enter + Esc + Down + Down + Enter + Del + "y" + Esc);
+    if (c.renameBeforeDriveCheck) Then([&] { EXPECT_TRUE(Shows(MovedLine)); }, " ");
+    Then([] {}, Esc);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(FileBytes(where / "SCHEDULE.DAT").size(), ScheduleOf(1).size());
+    EXPECT_FALSE(fs::exists(C("VARN/SCHEDULE.DAT")));
+    EXPECT_FALSE(fs::exists(C("SCHEDULE.DAT")));
+  }
+}
+
+}  // namespace
+}  // namespace setup::testing
