@@ -138,10 +138,10 @@ int VarnFiles::WriteConfig(const Bytes& bytes, const Bytes& old) {
   // The record is written last and in one piece, as VARNCFG writes it; the
   // bytes behind it only when they change. A rename would leave the lock
   // behind with the old file.
-  const std::size_t record = records::ConfigSize;
+  constexpr std::size_t record = records::ConfigSize;
   std::size_t tailReached = 0, recordReached = 0;
   int error = 0;
-  const auto tailOf = [record](const Bytes& b) {
+  const auto tailOf = [](const Bytes& b) {
     return b.size() > record ? Bytes(b.begin() + record, b.end()) : Bytes{};
   };
   const bool tailChanges = tailOf(bytes) != tailOf(old);
