@@ -98,7 +98,8 @@ class DosView {
 
   // Opens a file by its DOS path for reading, only when it is a regular
   // file, without waiting on a FIFO or device. A descriptor (close-on-exec),
-  // or -errno (-ENODEV: no such drive; -records::NotRegularFile).
+  // or minus the error code (-ENODEV: no such drive; -EISDIR;
+  // -records::NotRegularFile).
   int OpenRegularForReading(std::string_view dosPath) const;
 
   // The host path of a DOS path; none when its drive does not exist.

@@ -1,10 +1,8 @@
-// Whole reads and writes that carry on after short transfers and EINTR, the
-// one owned descriptor type of the records layer, and opening a file that
-// must be a regular one.
+// Whole reads and writes that carry on after short transfers and EINTR, and
+// the one owned descriptor type of the records layer.
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 namespace records {
 
@@ -14,15 +12,6 @@ int ReadFull(int fd, void* data, std::size_t size, std::size_t& got);
 
 // Writes all of `data`. 0, or the errno (EIO when the system writes nothing).
 int WriteAll(int fd, const void* data, std::size_t size);
-
-// The error code of a name that stands for something other than a regular
-// file or a directory (a FIFO, a device, a socket). It lies above every
-// errno the system can give, so it never means anything else.
-inline constexpr int NotRegularFile = 4096;
-
-// The text for a code of this layer: "not a regular file" for
-// NotRegularFile, else the system's text for the errno.
-const char* ErrorText(int error);
 
 // Owns one open descriptor and closes it when it goes.
 class FileDescriptor {
@@ -56,12 +45,5 @@ class FileDescriptor {
  private:
   int fd_ = -1;
 };
-
-// Opens `name` in the directory `dirFd` (AT_FDCWD: the current one) for
-// reading, without blocking on a FIFO or a device, and makes sure it is a
-// regular file. 0, or ENOENT and the other errnos of openat, EISDIR for a
-// directory, NotRegularFile for anything else; `file` stays closed then.
-// `flags` are added to O_RDONLY (O_RDWR for a file opened for writing too).
-int OpenRegularFile(int dirFd, const std::string& name, FileDescriptor& file, int flags = 0);
 
 }  // namespace records

@@ -1,29 +1,16 @@
 #include "records/program_directory.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
+
+#include "records/bare_name.h"
 
 namespace records {
 namespace {
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
-}
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
 
 int OpenDirectory(const std::string& path) {
   const char* name = path.empty() ? "." : path.c_str();
@@ -51,30 +38,7 @@ ProgramDirectory::~ProgramDirectory() {
 }
 
 std::string ProgramDirectory::NameOf(std::string_view upperName) const {
-  const int listing = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return std::string(upperName);
-  std::unique_ptr<DIR, DirCloser> d(::fdopendir(listing));
-  if (!d) {
-    ::close(listing);
-    return std::string(upperName);
-  }
-  std::string best;
-  while (const dirent* entry = ::readdir(d.get())) {
-    const std::string_view name(entry->d_name);
-    if (!EqualIgnoringCase(name, upperName)) continue;
-    if (name == upperName) return std::string(upperName);
-    if (best.empty() || name < best) best = name;
-  }
-  return best.empty() ? std::string(upperName) : best;
-}
-
-std::string ProgramDirectory::HeldName() const {
-  if (fd_ < 0) return name_;
-  const std::string held = "/proc/self/fd/" + std::to_string(fd_);
-  struct stat viaHeld {
-  }, viaFd{};
-  if (::stat(held.c_str(), &viaHeld) != 0 || ::fstat(fd_, &viaFd) != 0) return name_;
-  return viaHeld.st_dev == viaFd.st_dev && viaHeld.st_ino == viaFd.st_ino ? held : name_;
+  return FindNameIgnoringCaseAt(fd_, upperName);
 }
 
 bool ProgramDirectory::InPlace() const {

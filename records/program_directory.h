@@ -33,12 +33,6 @@ class ProgramDirectory {
   // The absolute name at start.
   const std::string& name() const { return name_; }
 
-  // A name for the held directory itself, for routines that take a
-  // directory name: it keeps leading to this directory when it has been
-  // renamed (the descriptor's entry in /proc/self/fd), or the name at start
-  // where the system has no such entry.
-  std::string HeldName() const;
-
  private:
   int fd_;
   std::string name_;

@@ -14,6 +14,14 @@ namespace {
 // As many links as the system itself follows in a path.
 constexpr int MaxLinks = 40;
 
+// The directory itself, to be flushed; path-only when we may write and
+// enter it but not read it, which serves every other use.
+int OpenDirectoryAt(int dirFd, const char* path) {
+  const int fd = openat(dirFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 || errno != EACCES) return fd;
+  return openat(dirFd, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 // Moves `dir` and `name` one step along a path: "a/b/c" opens a/b below
 // `dir` (or below / for an absolute path) and leaves "c".
 int StepAlong(const std::string& path, FileDescriptor& dir, std::string& name) {
@@ -22,8 +30,7 @@ int StepAlong(const std::string& path, FileDescriptor& dir, std::string& name) {
     name = path;
     return 0;
   }
-  FileDescriptor next(
-      openat(dir.get(), steps.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor next(OpenDirectoryAt(dir.get(), steps.parent_path().c_str()));
   if (!next.IsOpen()) return errno;
   dir = std::move(next);
   name = steps.filename().string();
@@ -43,13 +50,16 @@ int TakeOverAttributes(int fd, const struct stat& old) {
   return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-// File systems that cannot flush a directory say so; that loses nothing.
-bool DirectoryCannotBeFlushed(int error) { return error == EINVAL || error == EROFS; }
+// File systems that cannot flush a directory say so, and a directory we may
+// not read is held by a path-only descriptor (EBADF); that loses nothing.
+bool DirectoryCannotBeFlushed(int error) {
+  return error == EINVAL || error == EROFS || error == EBADF;
+}
 
 }  // namespace
 
 int FindReplaceTarget(int dirFd, const std::string& name, ReplaceTarget& target) {
-  FileDescriptor dir(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir(OpenDirectoryAt(dirFd, "."));
   if (!dir.IsOpen()) return errno;
   std::string current;
   if (int error = StepAlong(name, dir, current)) return error;
@@ -86,7 +96,6 @@ ReplaceResult SafeReplace(int dirFd, const std::string& name, const std::string&
   if (int error = FindReplaceTarget(dirFd, name, target)) return {error, ReplaceStep::Target};
   const int dir = target.dir.get();
   if (target.exists) {
-    if (S_ISDIR(target.st.st_mode)) return {EISDIR, ReplaceStep::Target};
     if (!S_ISREG(target.st.st_mode)) return {NotRegularFile, ReplaceStep::Target};
     // Renaming over a read-only file would succeed where writing it may not.
     if (faccessat(dir, target.name.c_str(), W_OK, AT_EACCESS) != 0) {

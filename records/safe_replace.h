@@ -9,6 +9,7 @@
 #include <string>
 
 #include "records/file_io.h"
+#include "records/regular_file.h"
 
 namespace records {
 
@@ -48,9 +49,9 @@ struct ReplaceResult {
 // Writes a new `name` in `dirFd` by way of `tempName` beside it:
 //  1. follows `name` through its links (FindReplaceTarget); the file they
 //     name is the one replaced, and the temporary goes into its directory;
-//     a file there that is not regular (a directory: EISDIR, a FIFO or
-//     device: NotRegularFile) is neither read nor replaced, nor is one we
-//     may not write (EACCES);
+//     a file there that is not regular (a directory, a FIFO, a device:
+//     NotRegularFile) is neither read nor replaced, nor is one we may not
+//     write (EACCES);
 //  2. creates `tempName` exclusively (it must not exist), gives it the old
 //     file's owner, group and mode (a new file: 0666 less the umask), and
 //     calls `write` with its descriptor, which returns 0 or an errno;

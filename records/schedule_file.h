@@ -25,8 +25,8 @@ struct LoadOutcome {
 // Reads SCHEDULE.DAT (any case spelling) in the directory `dirFd`
 // (AT_FDCWD: the current one). The file is locked exclusively without
 // waiting while it is read; a lock held elsewhere is Failed with
-// EWOULDBLOCK. A name that is not a regular file is Failed without being
-// read (EISDIR for a directory, NotRegularFile for a FIFO, a device...).
+// EWOULDBLOCK. A name that is not a regular file (a directory, a FIFO, a
+// device) is Failed with NotRegularFile, without being read.
 // A partial last record is dropped, records beyond the tenth are not read.
 LoadOutcome LoadSchedule(ScheduleList& list, int dirFd);
 // The same in the directory named `dir`; a directory that does not exist
@@ -53,7 +53,7 @@ const ScheduleFileOps& SystemScheduleFileOps();
 // owner cannot be kept or no temporary file can be made, the file is
 // rewritten in place. A file we may not write is left alone (EACCES), and
 // so is the file when `count` is out of range (EINVAL). A name that is not
-// a regular file is neither written nor deleted (EISDIR, NotRegularFile).
+// a regular file is neither written nor deleted (NotRegularFile).
 // Returns 0, or the code of the failure.
 int SaveSchedule(const ScheduleList& list, int dirFd,
                  const ScheduleFileOps& ops = SystemScheduleFileOps());

@@ -7,14 +7,16 @@
 
 #include "records/bare_name.h"
 #include "records/file_io.h"
+#include "records/regular_file.h"
 #include "records/schedule_file.h"
 
 namespace records {
 
 LoadOutcome LoadSchedule(ScheduleList& list, int dirFd) {
-  FileDescriptor file;
-  if (int error = OpenRegularFile(dirFd, FindNameIgnoringCaseAt(dirFd, ScheduleFileName), file)) {
-    if (error != ENOENT) return {LoadResult::Failed, error};
+  FileDescriptor file(
+      OpenRegularAt(dirFd, FindNameIgnoringCaseAt(dirFd, ScheduleFileName), O_RDONLY));
+  if (!file.IsOpen()) {
+    if (errno != ENOENT) return {LoadResult::Failed, errno};
     list.count = 0;
     list.current = 1;
     return {LoadResult::Absent, 0};

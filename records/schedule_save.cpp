@@ -12,6 +12,7 @@
 
 #include "records/bare_name.h"
 #include "records/file_io.h"
+#include "records/regular_file.h"
 #include "records/safe_replace.h"
 #include "records/schedule_file.h"
 
@@ -134,7 +135,6 @@ int SaveSchedule(const ScheduleList& list, int dirFd, const ScheduleFileOps& ops
   const int dir = target.dir.get();
   if (target.exists) {
     // Something else at the name (a FIFO, a device) is not ours to write.
-    if (S_ISDIR(target.st.st_mode)) return EISDIR;
     if (!S_ISREG(target.st.st_mode)) return NotRegularFile;
     if (faccessat(dir, target.name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
   }

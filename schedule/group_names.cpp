@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dos_view.h"
+#include "records/file_io.h"
 #include "records/regular_file.h"
 #include "schedule/field_text.h"
 #include "schedule/percent_vars.h"
@@ -32,7 +33,7 @@ std::string GEchoPath(const SchedulerState& state) {
 // or feed anything, and counts as a SETUP.GE that cannot be opened.
 int OpenSetup(const SchedulerState& state, const std::string& path) {
   if (state.dosView) return state.dosView->OpenRegularForReading(path);
-  int fd = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY);
+  const int fd = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY);
   return fd >= 0 ? fd : -errno;
 }
 

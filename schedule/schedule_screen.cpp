@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "records/file_io.h"
+#include "records/regular_file.h"
 #include "schedule/entry_editor.h"
 #include "schedule/summary.h"
 #include "toolkit/dialog_window.h"

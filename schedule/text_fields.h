@@ -2,15 +2,15 @@
 // check, and the command run after the report is made.
 #pragma once
 
+#include "records/report_macros.h"
 #include "records/schedule_record.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
 namespace schedule {
 
-// True when every "@" of `name` starts "@@" or one of the macros
-// @DNU, @WNU, @MNA, @MNU, @YR2, @YR4.
-bool CheckReportMacros(const char* name);
+// The macro check lives with the record, where varn-config's check finds it too.
+using records::CheckReportMacros;
 
 void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
                     records::ScheduleRecord& entry);

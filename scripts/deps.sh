@@ -3,7 +3,8 @@
 # As root it runs apt-get; otherwise it names the packages to install.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev googletest libgtest-dev
-          tmux screen clang libclang-rt-14-dev libvterm-dev groff man-db dpkg-dev file lintian)
+          tmux screen clang libclang-rt-14-dev libvterm-dev libtomlplusplus-dev groff man-db
+          dpkg-dev file lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,6 +4,7 @@
 
 #include "records/bare_name.h"
 #include "records/config_file.h"
+#include "records/file_io.h"
 #include "records/program_directory.h"
 #include "records/regular_file.h"
 #include "setup/config_error.h"

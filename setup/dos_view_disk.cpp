@@ -5,6 +5,8 @@
 #include <cerrno>
 
 #include "records/config_record.h"
+#include "records/file_io.h"
+#include "records/regular_file.h"
 
 namespace setup {
 
@@ -16,7 +18,9 @@ bool DosViewDisk::IsDirectory(const std::string& dosPath) {
 int DosViewDisk::OpenForReading(const std::string& dosPath) {
   const int fd = view_.OpenRegularForReading(dosPath);
   if (fd >= 0) return fd;
-  errno = -fd;
+  // The caller only needs to know that it failed; NotRegularFile is no
+  // errno, so it is given as EINVAL.
+  errno = -fd == records::NotRegularFile ? EINVAL : -fd;
   return -1;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "records/bare_name.h"
+#include "records/file_io.h"
 #include "records/regular_file.h"
 #include "setup/config_error.h"
 #include "setup/config_watch.h"

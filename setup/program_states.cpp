@@ -21,14 +21,18 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
   scheduler.config = &setup.workingConfig;
   scheduler.dosView = &view;
   scheduler.getEnv = getEnv;
-  scheduler.directory = directory.HeldName();
-  // SCHEDULE.DAT is written only while VARN.CFG's lock guards it: while
-  // another file stands at that name, nothing is written until the user
-  // has chosen which file counts.
+  // SCHEDULE.DAT and its temporary file, in the held directory. It is
+  // written only while VARN.CFG's lock guards it: while another file stands
+  // at that name, nothing is written until the user has chosen which file
+  // counts.
+  scheduler.directory = directory.name();
+  scheduler.load = [this](records::ScheduleList& list) {
+    return records::LoadSchedule(list, directory.fd());
+  };
   scheduler.save = [this, &tk](const records::ScheduleList& list) {
     if (WatchConfigFile(tk, setup, WatchMoment::BeforeScheduleSave) == WatchResult::Refused)
       return EWOULDBLOCK;
-    return records::SaveSchedule(list, scheduler.directory);
+    return records::SaveSchedule(list, directory.fd());
   };
   setup.menus.BindScheduler(toolkit::BindHandler(schedule::ScheduleScreen, scheduler));
 

@@ -10,6 +10,7 @@
 #include "records/bare_name.h"
 #include "records/config_record.h"
 #include "records/file_io.h"
+#include "records/regular_file.h"
 #include "records/safe_replace.h"
 #include "records/schedule_record.h"
 #include "update/convert_stream.h"
@@ -45,18 +46,16 @@ class UpdateRun {
  private:
   int Convert() {
     // Only regular files are read: a FIFO would block the open for ever.
-    if (int error = records::OpenRegularFile(
-            dirFd_, records::FindNameIgnoringCaseAt(dirFd_, records::ConfigFileName), config_)) {
-      return Fail(records::ConfigFileName, error);
-    }
+    config_.Reset(records::OpenRegularAt(
+        dirFd_, records::FindNameIgnoringCaseAt(dirFd_, records::ConfigFileName), O_RDONLY));
+    if (!config_.IsOpen()) return Fail(records::ConfigFileName, errno);
     // VARNCFG holds VARN.CFG exclusively while it runs; do not wait for it.
     if (flock(config_.get(), LOCK_SH | LOCK_NB) != 0) return Fail(records::ConfigFileName, errno);
 
     const std::string scheduleName =
         records::FindNameIgnoringCaseAt(dirFd_, records::ScheduleFileName);
-    if (int error = records::OpenRegularFile(dirFd_, scheduleName, schedule_)) {
-      return Fail(records::ScheduleFileName, error);
-    }
+    schedule_.Reset(records::OpenRegularAt(dirFd_, scheduleName, O_RDONLY));
+    if (!schedule_.IsOpen()) return Fail(records::ScheduleFileName, errno);
     // SCHEDULE.NEW is made beside the file the name finally stands for, so
     // that one rename puts it in place; a symbolic link keeps pointing at
     // its target, which is replaced, as VARNCFG does when it saves.
@@ -125,7 +124,7 @@ class UpdateRun {
 
   int Fail(const char* name, int error) {
     std::fflush(console_.out);
-    std::fprintf(console_.err, "%s: %s\n", name, records::ErrorText(error));
+    std::fprintf(console_.err, "%s: %s\n", name, records::ErrorText(error).c_str());
     std::fflush(console_.err);
     return 1;
   }

@@ -42,6 +42,29 @@ case $name in
     # Every text field full, with no NUL anywhere.
     { printf '\004'; head -c 511 /dev/zero | tr '\0' 'X'; } >"$dir/no-nul"
     ;;
+  config_text)
+    # Texts as varn-config export writes them: a new VARN.CFG, the demo's
+    # schedules, files of bytes that no field can show (raw bytes
+    # everywhere), the least text and one with errors.
+    program=${VARN_CONFIG:-$here/../../build-fuzz/varn-config}
+    bytes() { # COUNT SEED: the same bytes on every run
+      LC_ALL=C awk -v n="$1" -v s="$2" 'BEGIN { srand(s); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'
+    }
+    printf '[config]\n' >"$dir/least"
+    cp "$demo/d/SCHEDULE.DAT" "$demo/schedule"
+    printf "[config]\nlogFilePath = 'C:\\\\GECHO\\\\GECHO.LOG'\nlogFileStyle = 'Binkley'\n" |
+      "$program" -C "$demo/d" import -
+    "$program" -C "$demo/d" export >"$dir/new-config"
+    cp "$demo/schedule" "$demo/d/SCHEDULE.DAT"
+    "$program" -C "$demo/d" export >"$dir/demo"
+    mkdir "$demo/r"
+    for n in 1 2 3; do
+      { printf '\004'; bytes $((510 + n * 40)) "$n"; } >"$demo/r/VARN.CFG"
+      { printf '\001'; bytes $((n * 300)) "$n"; } >"$demo/r/SCHEDULE.DAT"
+      "$program" -C "$demo/r" export >"$dir/raw-$n"
+    done
+    printf '[config]\n[config.raw]\n1 = "zz"\n[[schedule]]\nmonth = 13\n' >"$dir/errors"
+    ;;
   *)
     echo "seeds.sh: no seeds for $name" >&2
     exit 1

@@ -21,7 +21,7 @@ grep -q '^ Maintainer: ' <<<"$info" || fail "no maintainer"
 grep -q '^ Description: ' <<<"$info" || fail "no description"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 # Every shared library the programs load comes from a package named in Depends.
-for program in "$build/varncfg" "$build/update"; do
+for program in "$build/varncfg" "$build/update" "$build/varn-config"; do
   while read -r lib; do
     owner=$(dpkg-query -S "$lib" 2>/dev/null || dpkg-query -S "$(readlink -f "$lib")" 2>/dev/null || true)
     owner=${owner%%:*}
@@ -32,14 +32,16 @@ done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 # Every program the build made, under its installed name.
-programs=(varncfg varn-update)
-[ -x "$build/varn-config" ] && programs+=(varn-config)
+programs=(varncfg varn-update varn-config)
 for program in "${programs[@]}"; do
   grep -qx "./usr/bin/$program" <<<"$contents" || fail "package lacks /usr/bin/$program"
 done
 for path in ./usr/share/doc/varn/copyright ./usr/share/doc/varn/changelog.gz \
             ./usr/share/doc/varn/README.md ./usr/share/doc/varn/file-formats.md \
             ./usr/share/doc/varn/locking.md ./usr/share/doc/varn/terminals.md \
+            ./usr/share/doc/varn/text-config.md \
+            ./usr/share/man/man1/varncfg.1.gz ./usr/share/man/man1/varn-update.1.gz \
+            ./usr/share/man/man1/varn-config.1.gz \
             ./usr/share/doc/varn/demo/README.md; do
   grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
@@ -88,8 +90,9 @@ root=$scratch/root/usr/local
 # A plain install copies the programs as built (the package strips them).
 cmp -s "$root/bin/varncfg" "$build/varncfg" || fail "bin/varncfg is not build/varncfg"
 cmp -s "$root/bin/varn-update" "$build/varn-update" || fail "bin/varn-update is not build/varn-update"
+cmp -s "$root/bin/varn-config" "$build/varn-config" || fail "bin/varn-config is not build/varn-config"
 [ ! -e "$root/bin/update" ] || fail "the converter must not be installed as update"
-for page in varncfg varn-update; do
+for page in varncfg varn-update varn-config; do
   gzip -dc "$root/share/man/man1/$page.1.gz" | grep -q '^\.TH ' || fail "$page.1.gz is not a manual page"
 done
 for doc in README.md LICENSE copyright changelog.gz demo/README.md; do
@@ -103,6 +106,8 @@ status=0
 (cd "$scratch/run" && "$root/bin/varn-update" >/dev/null 2>"$scratch/stderr") || status=$?
 [ $status -eq 1 ] || fail "varn-update without files: exit status $status"
 grep -q '^VARN.CFG: No such file or directory$' "$scratch/stderr" || fail "varn-update: $(cat "$scratch/stderr")"
+# The installed text tool runs too.
+"$root/bin/varn-config" --version | grep -q '^varn-config ' || fail "varn-config --version"
 # The installed varncfg in a real terminal, in a fresh demo directory: it
 # offers to create VARN.CFG, and Esc leaves it without creating anything.
 "$(dirname "$0")/../../demo/make-demo.sh" "$scratch/demo"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host_path.h"
+#include "tests/support/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -26,11 +27,7 @@ class DosViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Cwd();
-    char tmpl[] = "/tmp/dosview.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    base_ = real;
+    base_ = scratch_.path().string();
     for (const char* d :
          {"/c", "/c/Home", "/c/Home/sysop", "/c/Home/sysop/Reports", "/c/home2", "/f", "/f/Fido"}) {
       ASSERT_EQ(mkdir((base_ + d).c_str(), 0755), 0) << d;
@@ -38,11 +35,9 @@ class DosViewTest : public ::testing::Test {
     std::ofstream(base_ + "/c/Home/sysop/varn.cfg") << "x";
     map_ = "C=" + base_ + "/c;F=" + base_ + "/f/";
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(saved_.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf " + base_).c_str()), 0);
-  }
+  void TearDown() override { ASSERT_EQ(chdir(saved_.c_str()), 0); }
 
+  testing_support::ScratchDir scratch_;
   std::string base_, map_, saved_;
 };
 
@@ -143,6 +138,28 @@ TEST_F(DosViewTest, SelectAndChangeMoveTheHostWorkingDirectory) {
   EXPECT_EQ(view.ChangeDir("\\HOME\\SYSOP\\VARN.CFG"), ENOTDIR);
   EXPECT_EQ(view.ChangeDir("Q:\\"), ENODEV);
   EXPECT_EQ(Cwd(), base_ + "/c");
+}
+
+// A current directory renamed from outside: selecting its drive fails and
+// changes nothing (never the drive's root instead), and what Remember gave
+// comes back exactly, not a directory of the same name in another case.
+TEST_F(DosViewTest, TheCurrentDirectoryIsNeverSwappedForTheRootOrASibling) {
+  ASSERT_EQ(mkdir((base_ + "/c/HOME").c_str(), 0755), 0);  // a sibling of Home
+  DosView view(map_, base_ + "/c/Home/sysop");
+  ASSERT_EQ(chdir((base_ + "/c/Home/sysop").c_str()), 0);
+  const DosView::Place place = view.Remember();
+  EXPECT_EQ(view.ChangeDir("F:\\FIDO"), 0);
+  EXPECT_TRUE(view.SelectDrive(5));
+  view.Restore(place);
+  EXPECT_EQ(view.CurrentPath(), "C:\\HOME\\SYSOP");
+  EXPECT_EQ(*view.ToHost("VARN.CFG"), base_ + "/c/Home/sysop/varn.cfg");
+
+  ASSERT_EQ(rename((base_ + "/c/Home").c_str(), (base_ + "/c/moved").c_str()), 0);
+  ASSERT_EQ(chdir((base_ + "/f").c_str()), 0);
+  EXPECT_FALSE(view.SelectDrive(2));
+  EXPECT_EQ(view.GetDrive(), 2);
+  EXPECT_EQ(*view.GetCurrentDir(2), "HOME\\SYSOP");
+  EXPECT_EQ(Cwd(), base_ + "/f");
 }
 
 TEST_F(DosViewTest, FindFirstIgnoresCase) {

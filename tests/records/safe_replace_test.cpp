@@ -14,6 +14,7 @@
 #include <string>
 
 #include "records/file_io.h"
+#include "records/regular_file.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -242,7 +243,7 @@ TEST(SafeReplace, NameThatIsNotARegularFileIsLeftAlone) {
   const Row rows[] = {
       {"fifo", [](const std::string& p) { return mkfifo(p.c_str(), 0666); }, NotRegularCode},
       {"device", testing_support::MakeNullDevice, NotRegularCode},
-      {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); }, EISDIR},
+      {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); }, NotRegularCode},
   };
   for (const Row& row : rows) {
     ScratchDir dir;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/regular_file.h"
 #include "records/schedule_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_dir.h"
@@ -106,7 +107,7 @@ TEST(LoadSchedule, ReadFailureIsFailedWithTheErrorAndLeavesTheList) {
   const records::ScheduleList before = list;
   records::LoadOutcome outcome = records::LoadSchedule(list, dir.path());
   EXPECT_EQ(LoadResult::Failed, outcome.result);
-  EXPECT_EQ(EISDIR, outcome.error);
+  EXPECT_EQ(records::NotRegularFile, outcome.error);
   EXPECT_EQ(0, std::memcmp(&before, &list, sizeof list));
 }
 

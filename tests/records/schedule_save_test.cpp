@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "records/file_io.h"
+#include "records/regular_file.h"
 #include "records/schedule_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_dir.h"
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                        records::NotRegularFile},
         NotRegularCase{"Device", testing_support::MakeNullDevice, records::NotRegularFile},
         NotRegularCase{"Directory", [](const std::string& p) { return mkdir(p.c_str(), 0755); },
-                       EISDIR}),
+                       records::NotRegularFile}),
     [](const ::testing::TestParamInfo<NotRegularCase>& info) { return info.param.what; });
 
 TEST(SaveSchedule, ReadOnlyFileIsRefused) {

@@ -198,10 +198,13 @@ TEST_F(ScheduleTest, WrongRevisionIsRefusedWithItsMessage) {
 }
 
 TEST_F(ScheduleTest, FailedLoadIsShownAndReturnsToTheMainMenu) {
-  // A directory where the file should be cannot be read as one.
+  // A directory where the file should be is not read as one.
   std::filesystem::create_directory(Path("SCHEDULE.DAT"));
-  Then([&] { EXPECT_NE(terminal.Row(13).find("SCHEDULE.DAT: Is a directory"), std::string::npos); },
-       Enter);
+  Then(
+      [&] {
+        EXPECT_NE(terminal.Row(13).find("SCHEDULE.DAT: not a regular file"), std::string::npos);
+      },
+      Enter);
   Run("");
   EXPECT_EQ(tk.screen.SavedBlockCount(), 1);
   EXPECT_EQ(tk.screen.CellAt(33, 8).attr, Role(WindowFrame));

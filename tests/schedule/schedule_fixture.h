@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "platform/virtual/virtual_terminal.h"
+#include "records/config_record.h"
 #include "records/schedule_record.h"
 #include "schedule/schedule_screen.h"
-#include "records/config_record.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/screen_keys.h"
 #include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"
@@ -67,9 +68,6 @@ inline ScheduleRecord Named(const char* name) {
 class ScheduleTest : public ::testing::Test {
  protected:
   ScheduleTest() : terminal(80, 25), tk(terminal) {
-    std::string pattern = std::filesystem::temp_directory_path() / "varn-sched-XXXXXX";
-    dir = mkdtemp(pattern.data());
-    chmod(dir.c_str(), 0755);
     tk.screen.InitScreen(tk.host);
     std::memset(&config, 0, sizeof config);
     state.config = &config;
@@ -87,11 +85,6 @@ class ScheduleTest : public ::testing::Test {
     mainMenu.title = " Main ";
     toolkit::OpenWindow(tk, mainMenu);
   }
-  ~ScheduleTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
-
   // Runs the list screen with `keys` first; stages give the rest.
   void Run(const std::string& keys) {
     terminal.PushKeys(keys);
@@ -137,7 +130,8 @@ class ScheduleTest : public ::testing::Test {
   records::ConfigRecord config;
   SchedulerState state;
   toolkit::MenuHeader mainMenu;
-  std::string dir;
+  testing_support::ScratchDir scratch;
+  std::string dir = scratch.path().string();
   std::map<std::string, std::string> env;
 
  private:

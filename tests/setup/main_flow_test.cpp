@@ -129,6 +129,7 @@ TEST_F(MainFlowTest, EscAtTheSaveQuestionKeepsTheChangesUntilNo) {
 TEST_F(MainFlowTest, AFileThatAppearsBeforeSpaceIsNeverTruncated) {
   Then([&] { WriteBytes(Cfg(), Bytes{1, 2, 3}); }, " ");
   EXPECT_EXIT(Run(), ::testing::ExitedWithCode(1), "VARN.CFG: File exists");
+  staged.RanInChild();
   EXPECT_EQ(FileBytes(Cfg()), (Bytes{1, 2, 3}));
 }
 

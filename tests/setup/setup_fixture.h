@@ -21,6 +21,7 @@
 #include "setup/dos_view_disk.h"
 #include "setup/setup_state.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/screen_keys.h"
 #include "tests/support/staged_keys.h"
 #include "toolkit/toolkit.h"
@@ -32,22 +33,7 @@ namespace fs = std::filesystem;
 // The key names (Up, Down, Enter, Esc, Ext, Times, ...) and file helpers.
 using namespace testing_support;
 
-// A fresh scratch directory, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/varn-setup-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::ScratchDir;
 
 using testing_support::FileBytes;
 using testing_support::WriteBytes;

@@ -7,6 +7,7 @@
 
 #include "dos_shell_fixture.h"
 #include "platform/dos_view.h"
+#include "tests/support/scratch_dir.h"
 
 namespace shell::testing {
 namespace {
@@ -18,13 +19,11 @@ class DosShellDirectoryTest : public DosShellTest {
   DosShellDirectoryTest() {
     char buffer[PATH_MAX];
     if (::getcwd(buffer, sizeof buffer) != nullptr) startDir_ = buffer;
-    root_ = fs::temp_directory_path() / ("varn-shell-" + std::to_string(::getpid()));
     fs::create_directories(root_ / "c" / "mail" / "stats");
     fs::create_directories(root_ / "d" / "other");
   }
   ~DosShellDirectoryTest() override {
     if (!startDir_.empty() && ::chdir(startDir_.c_str()) != 0) ADD_FAILURE() << "chdir back";
-    fs::remove_all(root_);
   }
 
   std::string Host(const char* below) const { return (root_ / below).string(); }
@@ -33,7 +32,8 @@ class DosShellDirectoryTest : public DosShellTest {
     return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
   }
 
-  fs::path root_;
+  testing_support::ScratchDir scratch_;
+  fs::path root_ = scratch_.path();
   std::string startDir_;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "shell/exec.h"
+#include "tests/support/scratch_dir.h"
 
 namespace shell {
 
@@ -23,11 +24,7 @@ class ExecTest : public ::testing::Test {
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     saved_ = cwd;
-    char tmpl[] = "/tmp/exec.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(tmpl, real), nullptr);
-    dir_ = real;
+    dir_ = scratch_.path().string();
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     state_.lookup = [this](const char* name) -> std::optional<std::string> {
       auto it = env_.find(name);
@@ -36,10 +33,7 @@ class ExecTest : public ::testing::Test {
     };
     env_["PATH"] = "/usr/bin:/bin";
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(saved_.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf " + dir_).c_str()), 0);
-  }
+  void TearDown() override { ASSERT_EQ(chdir(saved_.c_str()), 0); }
 
   // A file in the scratch directory; `mode` 0755 makes it a program.
   std::string Write(const std::string& name, const std::string& text, mode_t mode = 0644) {
@@ -58,6 +52,7 @@ class ExecTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  testing_support::ScratchDir scratch_;
   std::string dir_, saved_;
   std::map<std::string, std::string> env_;
   ExecState state_;

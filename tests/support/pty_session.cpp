@@ -10,6 +10,7 @@
 #include <vterm.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -42,6 +43,26 @@ int ColourIndex(const VTermColor& colour, bool foreground) {
     return -1;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
   return -2;  // direct colour: no test expects one
+}
+
+// Whether `pid` sleeps until input comes, with no time-out: poll or ppoll
+// without one, or a read of its standard input (Linux on x86-64; elsewhere
+// never known).
+bool WaitsForInput(pid_t pid) {
+#if defined(__linux__) && defined(__x86_64__)
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string a0, a1, a2, a3;
+  if (!(in >> number >> a0 >> a1 >> a2)) return false;
+  in >> a3;
+  if (number == 7) return a2 == "0xffffffff" || a2 == "0xffffffffffffffff";  // poll
+  if (number == 271) return a2 == "0x0";                                     // ppoll
+  if (number == 0) return a0 == "0x0";                                       // read
+  return false;
+#else
+  (void)pid;
+  return false;
+#endif
 }
 
 }  // namespace
@@ -286,12 +307,20 @@ std::string PtySession::Describe() const {
 ::testing::AssertionResult PtySession::WaitUntil(const std::function<bool()>& condition,
                                                  const std::string& what) {
   const auto deadline = Clock::now() + timeout;
+  auto lastOutput = Clock::now();
   while (true) {
-    while (Drain(0)) {
-    }
+    while (Drain(0)) lastOutput = Clock::now();
     if (condition()) return ::testing::AssertionSuccess();
     if (Clock::now() >= deadline) break;
-    Drain(10);
+    // Nothing more will come: every key typed is read, the screen is
+    // still, and the program sleeps until the next key.
+    if (Clock::now() - lastOutput > std::chrono::milliseconds(300) && PendingInput() == 0 &&
+        !reaped_ && WaitsForInput(pid_)) {
+      return ::testing::AssertionFailure()
+             << "the program waits for a key the test does not give, while the test waits for "
+             << what << "; " << Describe();
+    }
+    if (Drain(10)) lastOutput = Clock::now();
   }
   return ::testing::AssertionFailure() << "timed out after " << timeout.count()
                                        << " ms waiting for " << what << "; " << Describe();

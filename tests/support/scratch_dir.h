@@ -28,7 +28,8 @@ class ScratchDir {
   explicit ScratchDir(mode_t mode = 0755) {
     std::string pattern = (std::filesystem::temp_directory_path() / "varn-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+    // Its real path, so that it compares equal to what getcwd gives in it.
+    path_ = std::filesystem::canonical(pattern);
     ::chmod(path_.c_str(), mode);
   }
   ~ScratchDir() {
@@ -66,19 +67,19 @@ class ScratchDir {
 
 inline bool CanDropPrivileges() { return ::geteuid() == 0; }
 
-// Run by a forked child: become user and group 65534, with no
-// supplementary groups. False when that is not possible (not root).
-inline bool BecomeNobody() {
-  return ::setgroups(0, nullptr) == 0 && ::setgid(NobodyId) == 0 && ::setuid(NobodyId) == 0;
-}
-
 // Makes a character device at `path` that reads as empty, of the test's
 // own, so that a program that wrongly replaced it replaces nothing of the
 // system's. Without the right to make devices, a link to /dev/null, which
 // such a user cannot replace either. 0, or -1.
 inline int MakeNullDevice(const std::string& path) {
-  if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return 0;
-  return symlink("/dev/null", path.c_str());
+  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return 0;
+  return ::symlink("/dev/null", path.c_str());
+}
+
+// Run by a forked child: become user and group 65534, with no
+// supplementary groups. False when that is not possible (not root).
+inline bool BecomeNobody() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(NobodyId) == 0 && ::setuid(NobodyId) == 0;
 }
 
 // Runs `body` in a child process as uid/gid 65534 and returns what it

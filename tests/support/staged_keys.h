@@ -1,6 +1,7 @@
 // Keys given in stages: once the keys before a stage are read, its check
 // runs (the screen is as the program left it while waiting for a key), then
-// its keys follow. Running out of stages fails the test at once.
+// its keys follow. Running out of stages fails the test at once; a stage
+// that never ran, or keys never read, fail it at the end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,15 @@ class StagedKeys {
   explicit StagedKeys(platform::VirtualTerminal& terminal) : terminal_(terminal) {
     terminal_.onExhausted = [this] { return Next(); };
   }
+  ~StagedKeys() {
+    if (!stages_.empty()) {
+      ADD_FAILURE() << stages_.size() << " scripted stage(s) never ran: the screen asked for "
+                    << "fewer keys than the test gives";
+    }
+    if (terminal_.PendingKeys() != 0) {
+      ADD_FAILURE() << terminal_.PendingKeys() << " scripted key byte(s) never read";
+    }
+  }
   StagedKeys(const StagedKeys&) = delete;
   StagedKeys& operator=(const StagedKeys&) = delete;
 
@@ -28,6 +38,11 @@ class StagedKeys {
     stages_.push_back({std::move(check), keys});
   }
   bool Done() const { return stages_.empty(); }
+  // The script ran in a death test's child: this copy of it stays unused.
+  void RanInChild() {
+    stages_.clear();
+    while (terminal_.PendingKeys() != 0) terminal_.ReadByte();
+  }
 
  private:
   struct Stage {

@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "SCHEDULE.DAT: not a regular file\n"},
                       NotRegularCase{"DirectoryScheduleDat", "SCHEDULE.DAT",
                                      [](const std::string& p) { return mkdir(p.c_str(), 0755); },
-                                     "SCHEDULE.DAT: Is a directory\n"}),
+                                     "SCHEDULE.DAT: not a regular file\n"}),
     [](const ::testing::TestParamInfo<NotRegularCase>& info) { return info.param.what; });
 
 struct MissingCase {

@@ -1,0 +1,197 @@
+#include "config/check.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "records/config_record.h"
+#include "records/cp437_text.h"
+#include "records/report_macros.h"
+#include "records/schedule_record.h"
+
+namespace config {
+namespace {
+
+constexpr const char* OutdatedConfig = "VARN.CFG is outdated.. Delete or upgrade..";
+constexpr const char* WrongRevision =
+    "SCHEDULE.DAT has wrong revision number. Please delete or update.";
+
+// The text of a field, or none when its slot holds no NUL.
+std::optional<std::string> SlotText(const char* slot, std::size_t size) {
+  const void* nul = std::memchr(slot, 0, size);
+  if (nul == nullptr) return std::nullopt;
+  return std::string(slot, static_cast<const char*>(nul));
+}
+
+// $[NAME] references, as VARNCFG expands them to check a directory; with
+// `percent` also %NAME% (the GEcho path when SETUP.GE is read).
+std::string Expand(const std::string& path, EnvLookup lookup, bool percent) {
+  std::string out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path.compare(i, 2, "$[") == 0) {
+      const std::size_t close = path.find(']', i + 2);
+      if (close != std::string::npos) {
+        const char* value = lookup(path.substr(i + 2, close - i - 2).c_str());
+        if (value) out += value;
+        i = close;
+        continue;
+      }
+    }
+    if (percent && path[i] == '%') {
+      std::size_t close = path.find('%', i + 1);
+      if (close == std::string::npos) close = path.size();
+      const char* value = lookup(path.substr(i + 1, close - i - 1).c_str());
+      if (value) out += value;
+      i = close;
+      continue;
+    }
+    out += path[i];
+  }
+  return out;
+}
+
+class Checker {
+ public:
+  Checker(const platform::DosView& view, EnvLookup lookup) : view_(view), lookup_(lookup) {}
+
+  void Config(const Bytes& bytes) {
+    if (bytes.size() < records::ConfigSize || bytes[0] != records::ConfigVersion) {
+      Say(OutdatedConfig);
+      return;
+    }
+    records::ConfigRecord record;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    Path("logFilePath", record.logFilePath, sizeof record.logFilePath, false, false);
+    Path("gechoPath", record.gechoPath, sizeof record.gechoPath, true, true);
+    Path("reportsPath", record.reportsPath, sizeof record.reportsPath, true, false);
+    if (record.logFileStyle >= records::LogStyleCount) {
+      Say("logFileStyle: " + std::to_string(record.logFileStyle) +
+          " names no log file style (0 FrontDoor to 3 D'Bridge)");
+    }
+    Width("configAreatagWidth", record.configAreatagWidth);
+  }
+
+  void Schedule(const Bytes& bytes) {
+    if (bytes.empty() || bytes[0] != records::ScheduleRevision) {
+      Say(std::string(WrongRevision) + " (varn-update converts a file of revision 0)");
+      return;
+    }
+    const std::size_t whole = (bytes.size() - 1) / records::ScheduleRecordSize;
+    const std::size_t partial = (bytes.size() - 1) % records::ScheduleRecordSize;
+    for (std::size_t n = 0; n < whole && n < records::MaxScheduleRecords; ++n) {
+      records::ScheduleRecord record;
+      std::memcpy(&record, bytes.data() + 1 + n * records::ScheduleRecordSize, sizeof record);
+      Entry("schedule." + std::to_string(n + 1) + ".", record);
+    }
+    if (whole > static_cast<std::size_t>(records::MaxScheduleRecords)) {
+      Say("SCHEDULE.DAT: " + std::to_string(whole - records::MaxScheduleRecords) +
+          " entries past the tenth; VARNCFG drops them at its next save");
+    }
+    if (partial != 0) {
+      Say("SCHEDULE.DAT: a partial entry of " + std::to_string(partial) +
+          " bytes at the end; VARNCFG and VARN ignore it");
+    }
+  }
+
+  std::vector<std::string> findings;
+
+ private:
+  void Say(const std::string& line) { findings.push_back(line); }
+
+  void Path(const char* key, const char* slot, std::size_t size, bool directory, bool percent) {
+    const std::optional<std::string> text = SlotText(slot, size);
+    if (!text) {
+      Say(std::string(key) + ": no end of text in its " + std::to_string(size) + " bytes");
+      return;
+    }
+    if (text->size() > static_cast<std::size_t>(records::PathMaxLength)) {
+      Say(std::string(key) + ": " + std::to_string(text->size()) +
+          " characters; VARNCFG's editor takes " + std::to_string(records::PathMaxLength));
+    }
+    if (text->empty()) return;
+    std::string dir = Expand(*text, lookup_, percent);
+    if (!directory) {
+      // The log file's directory: everything up to its last separator.
+      const std::size_t cut = dir.find_last_of("\\/:");
+      if (cut == std::string::npos) return;
+      dir.resize(cut + 1);
+    }
+    // "C:\GECHO\" names the directory C:\GECHO; "C:\" stays the root.
+    std::string look = dir;
+    while (look.size() > 1 && (look.back() == '\\' || look.back() == '/') &&
+           look[look.size() - 2] != ':') {
+      look.pop_back();
+    }
+    if (look.size() == 2 && look[1] == ':') look += '\\';
+    const platform::FindResult found = view_.FindFirst(look);
+    if (!found.found || !found.isDirectory) {
+      const std::optional<std::string> host = view_.ToHost(look);
+      Say(std::string(key) + ": directory " +
+          records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(look.data()), look.size()) +
+          " does not exist" + (host ? " (" + *host + " on this host)" : " (no such drive)"));
+    }
+  }
+
+  void Width(const std::string& key, std::uint8_t width) {
+    if (width != records::AutoAreatagWidth &&
+        (width < records::MinAreatagWidth || width > records::MaxAreatagWidth)) {
+      Say(key + ": " + std::to_string(width) + " is neither 0 (auto-adjust) nor 18 to 50");
+    }
+  }
+
+  void Range(const std::string& key, int value, int min, int max) {
+    if (value < min || value > max) {
+      Say(key + ": " + std::to_string(value) + " is outside " + std::to_string(min) + " to " +
+          std::to_string(max));
+    }
+  }
+
+  void Entry(const std::string& prefix, const records::ScheduleRecord& r) {
+    const std::optional<std::string> name = SlotText(r.reportName, sizeof r.reportName);
+    if (!name) {
+      Say(prefix + "reportName: no end of text in its 16 bytes");
+    } else if (!records::CheckReportMacros(name->c_str())) {
+      Say(prefix + "reportName: " +
+          records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(name->data()), name->size()) +
+          " holds a macro VARNCFG refuses (valid: @@ @DNU @WNU @MNU @MNA @YR2 @YR4)");
+    }
+    const unsigned type = r.typeAndOptions & records::TypeMask;
+    if (type == 0 || type > 0x80 || (type & (type - 1)) != 0) {
+      char text[8];
+      std::snprintf(text, sizeof text, "%04Xh", r.typeAndOptions);
+      Say(prefix + "reportType: typeAndOptions " + text + " names no single report type");
+    }
+    const std::uint16_t rule = r.whenRule;
+    const bool weekly =
+        (rule & (records::WhenDaily | records::WhenMonthly | records::WhenYearly)) == 0;
+    if (weekly && (rule & records::WhenWeekdayMask) == 0) {
+      Say(prefix + "days: a weekly rule with no day is never due");
+    }
+    Range(prefix + "dayOfMonth", r.dayOfMonth, 1, 31);
+    Range(prefix + "month", r.month, 1, 12);
+    Width(prefix + "areatagWidth", r.areatagWidth);
+    if (r.notBefore.hour > 23) {
+      Say(prefix + "notBefore: hour " + std::to_string(r.notBefore.hour) + " is outside 0 to 23");
+    }
+    if (r.notBefore.minute > 59) {
+      Say(prefix + "notBefore: minute " + std::to_string(r.notBefore.minute) +
+          " is outside 0 to 59");
+    }
+    const std::optional<std::string> command = SlotText(r.command, sizeof r.command);
+    if (!command) Say(prefix + "command: no end of text in its 80 bytes");
+  }
+
+  const platform::DosView& view_;
+  EnvLookup lookup_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckFiles(const Bytes& config, const std::optional<Bytes>& schedule,
+                                    const platform::DosView& view, EnvLookup lookup) {
+  Checker checker(view, lookup);
+  checker.Config(config);
+  if (schedule) checker.Schedule(*schedule);
+  return checker.findings;
+}
+
+}  // namespace config

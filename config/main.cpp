@@ -1,0 +1,11 @@
+// varn-config: VARN.CFG and SCHEDULE.DAT as text and back.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/run.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return config::Run(args, {stdin, stdout, stderr});
+}

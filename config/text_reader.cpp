@@ -1,0 +1,259 @@
+#include "config/text_reader.h"
+
+#define TOML_EXCEPTIONS 0
+#define TOML_ENABLE_FORMATTERS 0
+#include <toml++/toml.h>
+
+#include <algorithm>
+
+#include "records/schedule_record.h"
+
+namespace config {
+namespace {
+
+Position At(const toml::source_region& region) {
+  return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+}
+
+class Reader {
+ public:
+  explicit Reader(std::vector<TextError>& errors) : errors_(errors) {}
+
+  void Error(const toml::source_region& where, const std::string& key, const std::string& text) {
+    errors_.push_back({At(where), key.empty() ? text : key + ": " + text});
+  }
+
+  void ReadDocument(const toml::table& root, Document& document) {
+    bool sawConfig = false;
+    for (auto&& [key, node] : root) {
+      const std::string name(key.str());
+      if (name == "config") {
+        sawConfig = true;
+        if (const toml::table* table = Table(node, key, name)) ReadConfig(*table, document.config);
+      } else if (name == "scheduleFile") {
+        document.hasSchedule = true;
+        document.scheduleAt = At(key.source());
+        if (const toml::table* table = Table(node, key, name)) ReadScheduleFile(*table, document);
+      } else if (name == "schedule") {
+        document.hasSchedule = true;
+        ReadEntries(node, key, document);
+      } else {
+        Error(key.source(), name, "unknown key; the text holds config, scheduleFile and schedule");
+      }
+    }
+    if (!sawConfig) {
+      errors_.push_back({{1, 1}, "the text has no [config] table; VARN.CFG is always described"});
+    }
+  }
+
+ private:
+  const toml::table* Table(const toml::node& node, const toml::key& key, const std::string& name) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) Error(key.source(), name, "must be a table");
+    return table;
+  }
+
+  // The value of a field's line; none (and an error) for types no field takes.
+  std::optional<Value> FieldValue(const toml::node& node, const std::string& key) {
+    if (const auto* b = node.as_boolean()) return Value::Bool(b->get());
+    if (const auto* i = node.as_integer()) return Value::Int(i->get());
+    if (const auto* s = node.as_string()) return Value::String(s->get());
+    if (const toml::array* array = node.as_array()) {
+      std::vector<std::string> items;
+      for (const toml::node& item : *array) {
+        const auto* s = item.as_string();
+        if (s == nullptr) {
+          Error(item.source(), key, "a list holds only strings");
+          return std::nullopt;
+        }
+        items.push_back(s->get());
+      }
+      return Value::List(std::move(items));
+    }
+    Error(node.source(), key, "has a value of a type no field takes");
+    return std::nullopt;
+  }
+
+  // The fields of `layout` from `from` to `to` that `table` names.
+  void ReadFields(const toml::table& table, const RecordLayout& layout, std::size_t from,
+                  std::size_t to, const std::string& prefix, Record& record,
+                  const std::vector<std::string>& subtables) {
+    for (auto&& [key, node] : table) {
+      const std::string name(key.str());
+      if (std::find(subtables.begin(), subtables.end(), name) != subtables.end()) continue;
+      std::size_t index = from;
+      while (index < to && name != layout.fields[index].key) ++index;
+      if (index == to) {
+        Error(key.source(), prefix + name, "unknown key");
+        continue;
+      }
+      record.values[index] = FieldValue(node, prefix + name);
+      record.at[index] = At(node.source());
+    }
+  }
+
+  void ReadRaw(const toml::node& node, const toml::key& rawKey, const std::string& prefix,
+               Record& record) {
+    const toml::table* table = Table(node, rawKey, prefix + "raw");
+    if (table == nullptr) return;
+    for (auto&& [key, value] : *table) {
+      const std::string name(key.str());
+      const std::string full = prefix + "raw." + name;
+      const bool digits =
+          !name.empty() && name.size() <= 9 &&
+          std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (!digits) {
+        Error(key.source(), full, "raw bytes are keyed by their offset in decimal");
+        continue;
+      }
+      const auto* text = value.as_string();
+      Bytes bytes;
+      if (text == nullptr || !Hex(text->get(), bytes)) {
+        Error(value.source(), full, "expects the bytes as a string of hex digit pairs");
+        continue;
+      }
+      record.raw.push_back({std::stoul(name), std::move(bytes), At(value.source())});
+    }
+    std::sort(record.raw.begin(), record.raw.end(),
+              [](const RawChunk& a, const RawChunk& b) { return a.offset < b.offset; });
+  }
+
+  static bool Hex(std::string_view text, Bytes& bytes) {
+    if (text.empty() || text.size() % 2 != 0) return false;
+    const auto digit = [](char c) {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      return -1;
+    };
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+      const int high = digit(text[i]), low = digit(text[i + 1]);
+      if (high < 0 || low < 0) return false;
+      bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return true;
+  }
+
+  void ReadConfig(const toml::table& table, Record& record) {
+    const RecordLayout& layout = ConfigLayout();
+    ReadFields(table, layout, 0, layout.paletteFrom, "", record, {"palette", "raw"});
+    for (auto&& [key, node] : table) {
+      const std::string name(key.str());
+      if (name == "palette") {
+        if (const toml::table* palette = Table(node, key, name)) {
+          ReadFields(*palette, layout, layout.paletteFrom, layout.fields.size(), "palette.", record,
+                     {});
+        }
+      } else if (name == "raw") {
+        ReadRaw(node, key, "", record);
+      }
+    }
+  }
+
+  void ReadScheduleFile(const toml::table& table, Document& document) {
+    for (auto&& [key, node] : table) {
+      const std::string name(key.str());
+      const std::string full = "scheduleFile." + name;
+      if (name == "revision") {
+        const auto* revision = node.as_integer();
+        if (revision == nullptr || revision->get() != records::ScheduleRevision) {
+          Error(node.source(), full, "must be 1; other revisions are varn-update's business");
+        }
+      } else if (name == "tail") {
+        const toml::array* lines = node.as_array();
+        if (lines == nullptr) {
+          Error(node.source(), full, "expects a list of hex strings");
+          continue;
+        }
+        document.tailAt = At(node.source());
+        for (const toml::node& line : *lines) {
+          const auto* text = line.as_string();
+          if (text == nullptr || !Hex(text->get(), document.scheduleTail)) {
+            Error(line.source(), full, "expects the bytes as strings of hex digit pairs");
+          }
+        }
+      } else {
+        Error(key.source(), full, "unknown key; scheduleFile holds revision and tail");
+      }
+    }
+  }
+
+  void ReadEntries(const toml::node& node, const toml::key& key, Document& document) {
+    const toml::array* entries = node.as_array();
+    if (entries == nullptr) {
+      Error(key.source(), "schedule", "must be an array of tables, [[schedule]]");
+      return;
+    }
+    const RecordLayout& layout = ScheduleLayout();
+    for (const toml::node& item : *entries) {
+      const std::string prefix = "schedule." + std::to_string(document.schedule.size() + 1) + ".";
+      if (document.schedule.size() == MaxTypedEntries) {
+        Error(item.source(), "schedule",
+              "more than ten entries; VARNCFG reads only ten (bytes past them go in "
+              "scheduleFile.tail)");
+        return;
+      }
+      const toml::table* entry = item.as_table();
+      if (entry == nullptr) {
+        Error(item.source(), "schedule", "each entry must be a table");
+        return;
+      }
+      Record record = EmptyRecord(layout);
+      ReadFields(*entry, layout, 0, layout.fields.size(), prefix, record, {"raw"});
+      for (auto&& [k, v] : *entry) {
+        if (k.str() == "raw") ReadRaw(v, k, prefix, record);
+      }
+      document.schedule.push_back(std::move(record));
+    }
+  }
+
+  std::vector<TextError>& errors_;
+};
+
+bool Earlier(const TextError& a, const TextError& b) {
+  return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+}
+
+}  // namespace
+
+namespace {
+
+// False when the text is no TOML at all; otherwise its document, and the
+// errors of its structure in `errors`.
+bool Parse(std::string_view text, Document& document, std::vector<TextError>& errors) {
+  document = Document{};
+  document.config = EmptyRecord(ConfigLayout());
+  toml::parse_result result = toml::parse(text);
+  if (!result) {
+    const toml::parse_error& error = result.error();
+    errors.push_back({At(error.source()), std::string(error.description())});
+    return false;
+  }
+  Reader reader(errors);
+  reader.ReadDocument(result.table(), document);
+  return true;
+}
+
+}  // namespace
+
+bool ReadText(std::string_view text, Document& document, std::vector<TextError>& errors) {
+  Parse(text, document, errors);
+  std::stable_sort(errors.begin(), errors.end(), Earlier);
+  return errors.empty();
+}
+
+bool FilesFromText(std::string_view text, Files& files, std::vector<TextError>& errors) {
+  Document document;
+  if (!Parse(text, document, errors)) return false;
+  // The values are checked even when the structure has errors, so that one
+  // run names every error.
+  std::vector<BuildError> built;
+  BuildFiles(document, files, built);
+  for (const BuildError& e : built) {
+    errors.push_back({e.at, e.key.empty() ? e.message : e.key + ": " + e.message});
+  }
+  std::stable_sort(errors.begin(), errors.end(), Earlier);
+  return errors.empty();
+}
+
+}  // namespace config

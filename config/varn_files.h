@@ -1,0 +1,56 @@
+// VARN.CFG and SCHEDULE.DAT in one directory, under the lock every VARN
+// program honours: VARN.CFG locked shared to read, exclusively to write,
+// never waiting (VARNCFG holds it exclusively for its whole run).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "config/document.h"
+
+namespace config {
+
+enum class LockMode : std::uint8_t { Shared, Exclusive };
+
+class VarnFiles {
+ public:
+  explicit VarnFiles(std::string directory);
+  ~VarnFiles();
+  VarnFiles(const VarnFiles&) = delete;
+  VarnFiles& operator=(const VarnFiles&) = delete;
+
+  // Opens the directory and VARN.CFG and takes the lock. An exclusive lock
+  // creates VARN.CFG when `create` is set and there is none. 0, or the errno
+  // of the failure; `failedName` says which name it concerns.
+  int Lock(LockMode mode, bool create);
+  // The whole of VARN.CFG (empty when this run created it) and of
+  // SCHEDULE.DAT (none when there is no such file). 0, or the errno.
+  int ReadConfig(Bytes& bytes);
+  int ReadSchedule(std::optional<Bytes>& bytes);
+
+  // Puts `files` in place of `old` (what the two Read calls gave): SCHEDULE.DAT
+  // by replacing it whole (or removing it), then VARN.CFG in place, record
+  // at offset 0 in one write, flushed. A file whose bytes do not change is
+  // not written. When a write fails, what was already written is put back
+  // and a VARN.CFG this run created is removed. 0, or the errno.
+  int Write(const Files& files, const Files& old);
+
+  // The file the last failure concerns: "VARN.CFG", "SCHEDULE.DAT", or
+  // the directory.
+  const std::string& failedName() const { return failedName_; }
+
+ private:
+  int Fail(std::string name, int error);
+  int WriteConfig(const Bytes& bytes, const Bytes& old);
+  int PutSchedule(const std::optional<Bytes>& bytes);
+
+  std::string directory_;
+  int dirFd_ = -1;
+  int configFd_ = -1;
+  bool created_ = false;
+  std::string configName_;
+  std::string scheduleName_;
+  std::string failedName_ = "VARN.CFG";
+};
+
+}  // namespace config
