@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "schedule/choice_mark.h"
 #include "schedule/number_field.h"
 #include "schedule/summary.h"
 #include "toolkit/dialog_window.h"
@@ -152,9 +153,8 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
   int current = 0;
   for (;;) {
     for (int day = 0; day <= lastDay; ++day) {
-      bool on = whenRule & (1u << day);
-      tk.screen.PutCell(box.window.x + 7, box.window.y + firstRow + day,
-                        tk.Attr(toolkit::WindowKey), on ? 0xFE : ' ');
+      DrawChoiceMark(tk, box.window.x + 7, box.window.y + firstRow + day,
+                     (whenRule & (1u << day)) != 0);
     }
     box.Bar(firstRow + current, 5, WindowSelected);
     std::uint8_t key = ReadKeyCode(tk);
