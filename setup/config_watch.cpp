@@ -6,7 +6,6 @@
 #include "records/config_file.h"
 #include "records/file_io.h"
 #include "records/program_directory.h"
-#include "records/regular_file.h"
 #include "setup/config_error.h"
 #include "toolkit/prompt.h"
 
