@@ -137,10 +137,7 @@ void EditWhenRule(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
       if (current == 2) EditTime(tk, box, entry);
       continue;
     }
-    if (int next = BarMove(key, current, LastIndex); next >= 0) {
-      box.Bar(FirstRow + current, 12, WindowText);
-      current = next;
-    }
+    box.MoveBar(key, current, LastIndex, FirstRow, 12);
   }
 }
 
@@ -162,8 +159,7 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
     if (key == KeyEnter) {
       whenRule ^= static_cast<std::uint16_t>(1u << current);
     } else if (key == ScanUp || key == ScanDown) {  // Home and End do nothing here
-      box.Bar(firstRow + current, 5, WindowText);
-      current = BarMove(key, current, lastDay);
+      box.MoveBar(key, current, lastDay, firstRow, 5);
     }
   }
   // Every day of the week is the daily rule.
