@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/config_record.h"
+#include "records/regular_file.h"
 #include "records/safe_replace.h"
 
 namespace config {
