@@ -105,6 +105,9 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   ASSERT_TRUE(s.WaitFor(BarOnOptions));
   s.Send(term::Esc);
   ASSERT_TRUE(s.WaitForGone(BarOnOptions));
+  // Keys typed before VARNCFG has ended are dropped with its own: type on
+  // once the shell is alone again.
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
   s.Send("echo status-$?-\r");
   EXPECT_TRUE(s.WaitFor("status-0-"));
   s.Send("exit\r");
