@@ -60,6 +60,7 @@ class RealTerminal final : public Terminal {
   // Takes the terminal back after a stop, or notes a new size; true when
   // the whole screen must be drawn again.
   bool CheckScreen();
+  bool StopHandingBack();
   bool TakeBackAfterStop();
   void BlankUserRows();
   // Draws the last frame again (after a resize while waiting for a key).
@@ -81,6 +82,8 @@ class RealTerminal final : public Terminal {
   bool lost_ = false;  // the terminal hung up: no key can come again
   // Continued in the background: the terminal is the shell's for now.
   bool inBackground_ = false;
+  // Given back for a stop asked from outside, not yet taken again.
+  bool handedBack_ = false;
   std::string out_;
   // A copy of the last frame, so a resize can be repainted at once.
   std::vector<Cell> lastCells_;
