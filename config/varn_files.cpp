@@ -94,6 +94,11 @@ int VarnFiles::Lock(LockMode mode, bool create) {
   return 0;
 }
 
+int VarnFiles::EnterDirectory() {
+  if (fchdir(dirFd_) != 0) return Fail(directory_, errno);
+  return 0;
+}
+
 int VarnFiles::ReadConfig(Bytes& bytes) {
   if (int error = ReadWhole(configFd_, bytes)) return Fail(records::ConfigFileName, error);
   return 0;
@@ -141,8 +146,9 @@ int VarnFiles::WriteConfig(const Bytes& bytes, const Bytes& old) {
   const std::size_t record = records::ConfigSize;
   std::size_t tailReached = 0, recordReached = 0;
   int error = 0;
-  const auto tailOf = [record](const Bytes& b) {
-    return b.size() > record ? Bytes(b.begin() + record, b.end()) : Bytes{};
+  const auto tailOf = [](const Bytes& b) {
+    constexpr std::size_t size = records::ConfigSize;
+    return b.size() > size ? Bytes(b.begin() + size, b.end()) : Bytes{};
   };
   const bool tailChanges = tailOf(bytes) != tailOf(old);
   if (tailChanges && bytes.size() > record) {

@@ -90,6 +90,14 @@ TEST(Import, NamesEveryErrorByLineAndColumnAndTouchesNoFile) {
   const ErrorCase cases[] = {
       {"[config\n", "1:8: Error while parsing table header: expected ']', saw '\\n'\n"},
       {"", "1:1: the text has no [config] table; VARN.CFG is always described\n"},
+      // Characters outside ASCII where no string stands are named, whatever
+      // they are.
+      {"[config]\n\xc3\xbc = 1\n",
+       "2:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\xc3\xbc'\n"},
+      {"[config]\nlogFilePath = 5667-\xca\x97\n",
+       "2:20: Error while parsing date: expected 2-digit month, saw '\xca\x97'\n"},
+      {"[config]\nlogFilePath = '\xc3\xbc\xe2\x82'\n", "2:17: the text is not valid UTF-8\n"},
       {"[config]\nlogfilepath = ''\n", "2:1: logfilepath: unknown key\n"},
       {"[config]\n[config.palette]\nWindow = 1\n", "3:1: palette.Window: unknown key\n"},
       {"[config]\n[colours]\n",
