@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/config_record.h"
+#include "records/regular_file.h"
 #include "records/safe_replace.h"
 
 namespace config {
@@ -128,9 +128,13 @@ int VarnFiles::PutSchedule(const std::optional<Bytes>& bytes) {
     return 0;
   }
   // Only this program writes its temporary, under the exclusive lock: one
-  // left by a run that was killed goes first.
+  // left by a run that was killed goes first, from the directory of the
+  // file the name stands for, where the replacement makes it.
   const std::string temporary = TemporaryName(scheduleName_);
-  unlinkat(dirFd_, temporary.c_str(), 0);
+  records::ReplaceTarget target;
+  if (records::FindReplaceTarget(dirFd_, scheduleName_, target) == 0) {
+    unlinkat(target.dir.get(), temporary.c_str(), 0);
+  }
   const records::ReplaceResult result = records::SafeReplace(
       dirFd_, scheduleName_, temporary,
       [&bytes](int fd) { return records::WriteAll(fd, bytes->data(), bytes->size()); });

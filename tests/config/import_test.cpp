@@ -254,6 +254,21 @@ TEST(SafeWrite, AFailedWriteLeavesBothFilesAsTheyWere) {
   }
 }
 
+TEST(SafeWrite, ALinkKeepsPointingAtItsReplacedTargetAndALeftOverTemporaryGoes) {
+  ScratchDir dir, elsewhere;
+  dir.Put("VARN.CFG", NewConfig());
+  elsewhere.Put("SCHEDULE.DAT", Schedule({NewEntry("OLD")}));
+  elsewhere.Put(".SCHEDULE.DAT.varn-config", Bytes{'x'});  // a killed run's
+  ASSERT_EQ(0, symlink((elsewhere / "SCHEDULE.DAT").c_str(), (dir / "SCHEDULE.DAT").c_str()));
+  const auto run = RunConfig(dir, {"set", "schedule.1.reportName", "NEW"});
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(Schedule({NewEntry("NEW")}), elsewhere.Get("SCHEDULE.DAT"));
+  struct stat st {};
+  EXPECT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT"}), elsewhere.Names());
+}
+
 TEST(SafeWrite, AFileWhoseBytesDoNotChangeIsNotWritten) {
   ScratchDir dir;
   dir.Put("VARN.CFG", NewConfig());
