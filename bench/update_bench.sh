@@ -1,6 +1,8 @@
 #!/bin/sh
 # Times UPDATE on a million-record revision-0 SCHEDULE.DAT against cp of the
-# same file, in the same run; prints the medians and their ratio.
+# same file, cp then sync, and a durable replace of an existing file of that
+# size (cp to a new name, sync of it, rename over the old one, sync of the
+# directory), all in the same run; prints the medians and the ratios.
 # Usage: bench/update_bench.sh [path/to/update] [repetitions]
 set -eu
 
@@ -32,17 +34,31 @@ median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 : > "$work/update.times"
 : > "$work/cp.times"
 : > "$work/cpsync.times"
+: > "$work/replace.times"
+# Every timed step starts from the same state: the file it replaces freshly
+# written and everything flushed to the disk (untimed), so that no step pays
+# for the write-back of the one before.
+settle() { sync -f "$work"; }
 i=0
 while [ "$i" -lt "$reps" ]; do
-  cp "$work/source.dat" "$work/SCHEDULE.DAT"
+  cp "$work/source.dat" "$work/SCHEDULE.DAT"; settle
   start=$(now); (cd "$work" && "$update" > /dev/null); end=$(now)
   echo $((end - start)) >> "$work/update.times"
   # UPDATE replaces an existing file, so cp overwrites one too.
-  cp "$work/source.dat" "$work/copy.dat"
+  cp "$work/source.dat" "$work/copy.dat"; settle
   start=$(now); cp "$work/source.dat" "$work/copy.dat"; end=$(now)
   echo $((end - start)) >> "$work/cp.times"
+  cp "$work/source.dat" "$work/copy.dat"; settle
   start=$(now); cp "$work/source.dat" "$work/copy.dat"; sync "$work/copy.dat"; end=$(now)
   echo $((end - start)) >> "$work/cpsync.times"
+  # What UPDATE does, done by the tools: a new file beside the old one,
+  # flushed, renamed over it, and the directory flushed.
+  cp "$work/source.dat" "$work/old.dat"; settle
+  start=$(now)
+  cp "$work/source.dat" "$work/new.dat"; sync "$work/new.dat"
+  mv -f "$work/new.dat" "$work/old.dat"; sync "$work"
+  end=$(now)
+  echo $((end - start)) >> "$work/replace.times"
   i=$((i + 1))
 done
 
@@ -51,8 +67,10 @@ size=$(stat -c %s "$work/SCHEDULE.DAT")
 u=$(median < "$work/update.times")
 c=$(median < "$work/cp.times")
 s=$(median < "$work/cpsync.times")
-awk -v u="$u" -v c="$c" -v s="$s" -v n="$reps" 'BEGIN {
-  printf "UPDATE, %d records (median of %d): %.1f ms\n", 1000000, n, u / 1e6
-  printf "cp of the same file:                 %.1f ms  ratio %.2f\n", c / 1e6, u / c
-  printf "cp, then sync of the copy:           %.1f ms  ratio %.2f\n", s / 1e6, u / s
+r=$(median < "$work/replace.times")
+awk -v u="$u" -v c="$c" -v s="$s" -v r="$r" -v n="$reps" 'BEGIN {
+  printf "UPDATE, %d records (median of %d):  %.1f ms\n", 1000000, n, u / 1e6
+  printf "cp of the same file:                  %.1f ms  ratio %.2f\n", c / 1e6, u / c
+  printf "cp, then sync of the copy:            %.1f ms  ratio %.2f\n", s / 1e6, u / s
+  printf "durable replace (cp, sync, mv, sync): %.1f ms  ratio %.2f\n", r / 1e6, u / r
 }'

@@ -6,6 +6,7 @@
 
 #include "colours/info_text.h"
 #include "toolkit/menu.h"
+#include "toolkit/menu_items.h"
 #include "toolkit/toolkit.h"
 #include "version/build_stamp.h"
 #include "version/version.h"
@@ -16,7 +17,7 @@ namespace {
 void PutCentred(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int row, std::uint8_t attr,
                 const char* text) {
   const int length = static_cast<int>(std::strlen(text));
-  tk.screen.PutStringXY(window.x + (window.width - length) / 2, row, attr, text);
+  tk.screen.PutStringXY(toolkit::CentredColumn(window, length), row, attr, text);
 }
 
 void DrawBanner(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t edge) {

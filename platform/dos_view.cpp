@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/host_path.h"
 #include "platform/locale.h"
@@ -175,8 +176,7 @@ FindResult DosView::FindFirst(std::string_view dosPath) const {
   result.found = true;
   result.isDirectory = S_ISDIR(st.st_mode);
   result.hostPath = *host;
-  const std::size_t slash = host->find_last_of('/');
-  result.name = slash == std::string::npos ? *host : host->substr(slash + 1);
+  result.name = std::filesystem::path(*host).filename().string();
   return result;
 }
 

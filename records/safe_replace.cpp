@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 namespace records {
@@ -24,16 +25,15 @@ int OpenDirectoryAt(int dirFd, const char* path) {
 // Moves `dir` and `name` one step along a path: "a/b/c" opens a/b below
 // `dir` (or below / for an absolute path) and leaves "c".
 int StepAlong(const std::string& path, FileDescriptor& dir, std::string& name) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
+  const std::filesystem::path steps(path);
+  if (!steps.has_parent_path()) {
     name = path;
     return 0;
   }
-  const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
-  FileDescriptor next(OpenDirectoryAt(dir.get(), parent.c_str()));
+  FileDescriptor next(OpenDirectoryAt(dir.get(), steps.parent_path().c_str()));
   if (!next.IsOpen()) return errno;
   dir = std::move(next);
-  name = path.substr(slash + 1);
+  name = steps.filename().string();
   if (name.empty()) name.push_back('.');  // "dir/" names the directory itself
   return 0;
 }

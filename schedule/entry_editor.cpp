@@ -48,10 +48,7 @@ void MarkField(Toolkit& tk, const MenuHeader& window, int field, toolkit::ColorR
   tk.screen.PaintBlock(window.x + 1, window.y + Fields[field].row, LabelCells, 1, tk.Attr(role));
 }
 
-void ClearTitle(Toolkit& tk, const MenuHeader& window) {
-  tk.screen.PutHLine(window.x + 2, window.y, TitleCells, tk.Attr(toolkit::WindowFrame),
-                     FrameHorizontal);
-}
+void ClearTitle(Toolkit& tk, const MenuHeader& window) { ClearTopLeft(tk, window, TitleCells); }
 
 void Store(ScheduleList& list, std::uint8_t mode, const ScheduleRecord& entry) {
   list.modified = true;

@@ -31,8 +31,7 @@ int Save(SchedulerState& state) {
 
 void DrawCounter(Toolkit& tk, const MenuHeader& window, const ScheduleList& list) {
   if (list.count == 0)
-    tk.screen.PutHLine(window.x + 2, window.y, CounterCells, tk.Attr(toolkit::WindowFrame),
-                       FrameHorizontal);
+    ClearTopLeft(tk, window, CounterCells);
   else
     tk.screen.PrintXY(window.x + 2, window.y, tk.Attr(toolkit::WindowTitle), " View %02d/%02d ",
                       list.current, list.count);

@@ -33,6 +33,11 @@ std::string WeekdayList(unsigned whenRule) {
   return days;
 }
 
+void ClearTopLeft(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int cells) {
+  tk.screen.PutHLine(window.x + 2, window.y, cells, tk.Attr(toolkit::WindowFrame),
+                     toolkit::FrameHorizontal);
+}
+
 void DrawScheduleLabels(toolkit::Toolkit& tk, const toolkit::MenuHeader& window) {
   static constexpr struct {
     int row;

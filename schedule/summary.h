@@ -23,6 +23,11 @@ inline constexpr int LastRunRow = 12;
 // Column of the values, counted from the window's left column.
 inline constexpr int ValueColumn = 11;
 
+// The list's counter and the entry editor's title stand on the window's top
+// line from column x + 2; this puts `cells` cells of the frame line back
+// there.
+void ClearTopLeft(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int cells);
+
 // Writes the six labels in Window.Text.
 void DrawScheduleLabels(toolkit::Toolkit& tk, const toolkit::MenuHeader& window);
 

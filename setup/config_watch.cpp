@@ -7,18 +7,13 @@
 #include "records/config_file.h"
 #include "records/file_io.h"
 #include "records/program_directory.h"
+#include "setup/config_error.h"
 #include "toolkit/prompt.h"
 
 namespace setup {
 namespace {
 
 constexpr const char* ContinueHelp = "Press a key to continue.";
-constexpr const char* YesNoKeys = "YyNn";
-
-void ShowFileError(toolkit::Toolkit& tk, int error) {
-  const std::string text = std::string(records::ConfigFileName) + ": " + records::ErrorText(error);
-  toolkit::ShowPrompt(tk, {text.c_str()}, ContinueHelp, toolkit::AnyKey);
-}
 
 // Told once each time the directory is found away from its name.
 void TellIfDirectoryMoved(toolkit::Toolkit& tk, SetupState& state) {
@@ -50,7 +45,7 @@ void KeepOtherFile(SetupState& state) {
 WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
   const int error = state.configFile->Write(state.workingConfig);
   if (error != 0) {
-    ShowFileError(tk, error);
+    ShowConfigFileError(tk, error);
     return WatchResult::Refused;
   }
   state.referenceConfig = state.workingConfig;
@@ -63,12 +58,12 @@ WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment mome
       {"VARN.CFG has been replaced by another file!",
        "Write the changes into it, or keep it and drop the changes?"},
       "Press '$Y|' to write the changes into the new VARN.CFG, '$N|' to keep it as it is.",
-      YesNoKeys);
+      toolkit::YesNoKeys);
   // Either way the file at the name is the one to hold from now on: as
   // long as it is not locked, a second VARNCFG could take it.
   const int error = state.configFile->TakeOver();
   if (error != 0) {
-    ShowFileError(tk, error);
+    ShowConfigFileError(tk, error);
     return WatchResult::Refused;
   }
   state.newFile = false;
@@ -81,13 +76,13 @@ WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment mome
 WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
   const std::uint8_t key = toolkit::ShowPrompt(
       tk, {"VARN.CFG has been deleted! Create it again with the changes? (Y/N)"},
-      "Press '$Y|' to create it, '$N|' to leave it missing.", YesNoKeys);
+      "Press '$Y|' to create it, '$N|' to leave it missing.", toolkit::YesNoKeys);
   if (!toolkit::IsYes(key)) {
     return moment == WatchMoment::BeforeConfigSave ? WatchResult::Dropped : WatchResult::GoOn;
   }
   const int error = state.configFile->TakeOver(true);
   if (error != 0) {
-    ShowFileError(tk, error);
+    ShowConfigFileError(tk, error);
     return WatchResult::Refused;
   }
   state.newFile = false;

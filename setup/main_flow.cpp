@@ -8,6 +8,7 @@
 #include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/file_io.h"
+#include "setup/config_error.h"
 #include "setup/config_watch.h"
 #include "setup/gecho_import.h"
 #include "toolkit/keys.h"
@@ -19,14 +20,9 @@
 namespace setup {
 namespace {
 
-// "VARN.CFG: " and the system's text for the error.
-std::string FileError(int error) {
-  return std::string(records::ConfigFileName) + ": " + records::ErrorText(error);
-}
-
 [[noreturn]] void FailOnFile(toolkit::Toolkit& tk, int error) {
   tk.screen.Clear();
-  tk.Terminate(1, (FileError(error) + "\n").c_str(), stderr);
+  tk.Terminate(1, (ConfigFileError(error) + "\n").c_str(), stderr);
 }
 
 // The record a new VARN.CFG starts from, before the GEcho import.
@@ -75,8 +71,7 @@ void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& f
         return;
       }
       // Nothing is lost: the user is back in the main menu with the changes.
-      const std::string text = FileError(error);
-      toolkit::ShowPrompt(tk, {text.c_str()}, "Press a key to continue.", toolkit::AnyKey);
+      ShowConfigFileError(tk, error);
       continue;
     }
     if (toolkit::IsNo(key)) {

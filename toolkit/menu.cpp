@@ -57,16 +57,11 @@ class MenuRun {
     for (int i = 0; i < count; ++i) {
       const MenuItem& item = t.items[i];
       const int row = ItemRow(t, i);
-      const int length = ItemTextLength(item);
       switch (item.kind) {
         case ItemLeft:
-          s.PutStringXY(t.x + 2, row, text, ItemText(item));
-          break;
         case ItemRight:
-          s.PutStringXY(t.x + t.width - 1 - length, row, text, ItemText(item));
-          break;
         case ItemCentre:
-          s.PutStringXY(t.x + (t.width - length) / 2, row, text, ItemText(item));
+          s.PutStringXY(LabelColumn(t, item), row, text, ItemText(item));
           break;
         case ItemEntry:
         case ItemExit:

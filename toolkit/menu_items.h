@@ -22,6 +22,25 @@ inline int ItemRow(const MenuHeader& table, int index) { return table.y + index 
 // table whose label width is `labelWidth`.
 inline int ValueColumn(const MenuHeader& table, int labelWidth) { return table.x + labelWidth + 4; }
 
+// Where a text of `length` cells starts when centred in `window` (the
+// fraction dropped).
+inline int CentredColumn(const MenuHeader& window, int length) {
+  return window.x + (window.width - length) / 2;
+}
+
+// A label of one of the three alignments (a prompt record's lines are all labels).
+inline bool IsLabel(const MenuItem& item) {
+  return item.kind == ItemLeft || item.kind == ItemRight || item.kind == ItemCentre;
+}
+
+// Where a label starts: ItemLeft at x + 2, ItemRight ending next to the
+// right frame, ItemCentre centred.
+inline int LabelColumn(const MenuHeader& table, const MenuItem& item) {
+  if (item.kind == ItemRight) return table.x + table.width - 1 - ItemTextLength(item);
+  if (item.kind == ItemCentre) return CentredColumn(table, ItemTextLength(item));
+  return table.x + 2;
+}
+
 // Items up to the one of kind ItemEnd; a table holds at most MaxMenuItems.
 inline int CountItems(const MenuHeader& table) {
   int n = 0;

@@ -20,23 +20,8 @@ void DrawLines(Toolkit& tk, const MenuHeader& record, int count) {
   const std::uint8_t attr = tk.Attr(ErrorText);
   for (int i = 0; i < count; ++i) {
     const MenuItem& line = record.items[i];
-    const int length = ItemTextLength(line);
-    const int row = ItemRow(record, i);
-    int col;
-    switch (line.kind) {
-      case ItemLeft:
-        col = record.x + 2;
-        break;
-      case ItemRight:
-        col = record.x + record.width - 1 - length;
-        break;
-      case ItemCentre:
-        col = record.x + (record.width - length) / 2;
-        break;
-      default:
-        continue;  // the row stays empty
-    }
-    tk.screen.PutStringXY(col, row, attr, ItemText(line));
+    if (!IsLabel(line)) continue;  // the row stays empty
+    tk.screen.PutStringXY(LabelColumn(record, line), ItemRow(record, i), attr, ItemText(line));
   }
 }
 

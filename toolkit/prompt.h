@@ -10,9 +10,12 @@
 
 namespace toolkit {
 
-// Keys of the three kinds of question.
+// The keys the boxes wait for: any key (notices and errors); yes or no, with
+// Esc to back out or without it (a question that must be answered); a
+// space or Esc.
 inline constexpr const char* AnyKey = "@";
 inline constexpr const char* YesNoEscKeys = "YyNn\x1b";
+inline constexpr const char* YesNoKeys = "YyNn";
 inline constexpr const char* SpaceEscKeys = " \x1b";
 
 inline bool IsYes(std::uint8_t key) { return key == 'Y' || key == 'y'; }

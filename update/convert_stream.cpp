@@ -1,5 +1,6 @@
 #include "update/convert_stream.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,12 +17,31 @@ namespace {
 // next to the copying.
 constexpr std::size_t ChunkRecords = 8192;
 
+// Write-back of the converted file starts every 8 MB, while the conversion
+// goes on, so that the flush at the end waits for the last part only
+// instead of the whole file (a tenth or more of UPDATE's time on a large
+// file). A few megabytes at a time keep the disk busy without making each
+// chunk wait for it.
+constexpr off_t WriteBackSpan = off_t{8} << 20;
+
+// Starts write-back of what `fd` holds from `offset` on: 0, or the errno.
+// A file system that cannot do it early loses nothing: the flush at the end
+// writes the pages, and reports any failure of their write-back.
+int StartWriteBack(int fd, off_t offset) {
+  if (sync_file_range(fd, offset, 0, SYNC_FILE_RANGE_WRITE) == 0) return 0;
+  const int error = errno;
+  return error == EINVAL || error == ESPIPE || error == ENOSYS || error == EOPNOTSUPP ? 0 : error;
+}
+
 }  // namespace
 
 StreamResult ConvertStream(int in, int out, std::uint8_t areatagWidth) {
   std::vector<records::ScheduleRecordRev0> oldRecords(ChunkRecords);
   std::vector<records::ScheduleRecord> newRecords(ChunkRecords);
   const std::size_t chunkBytes = ChunkRecords * sizeof(records::ScheduleRecordRev0);
+  // Bytes written here; the file holds the caller's header before them,
+  // so write-back that starts at such a count starts early enough.
+  off_t written = 0, startedUpTo = 0;
   for (;;) {
     std::size_t got = 0;
     if (int error = records::ReadFull(in, oldRecords.data(), chunkBytes, got))
@@ -33,6 +53,11 @@ StreamResult ConvertStream(int in, int out, std::uint8_t areatagWidth) {
       const int error =
           records::WriteAll(out, newRecords.data(), whole * sizeof(records::ScheduleRecord));
       if (error != 0) return {error, true};
+      written += static_cast<off_t>(whole * sizeof(records::ScheduleRecord));
+      if (written - startedUpTo >= WriteBackSpan) {
+        if (int error = StartWriteBack(out, startedUpTo)) return {error, true};
+        startedUpTo = written;
+      }
     }
     if (got < chunkBytes) return {0, false};
   }

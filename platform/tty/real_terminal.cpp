@@ -158,23 +158,24 @@ RealTerminal::RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, 
 RealTerminal::~RealTerminal() { Shutdown(); }
 
 void RealTerminal::TakeTerminal(bool dropTypedKeys) {
+  // Taking the terminal covers whatever a continue or a resize asked for
+  // so far; one that comes while it is taken asks again.
+  tty::signal_guard::TakeContinued();
+  tty::signal_guard::TakeHandedBack();
+  tty::signal_guard::TakeResized();
   tty::signal_guard::InstallHandlers();
   tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
   const termios raw = RawModes(found_);
   tcsetattr(InputFd, dropTypedKeys ? TCSAFLUSH : TCSADRAIN, &raw);
   if (dropTypedKeys) decoder_.Clear();
-  tty::signal_guard::TakeResized();
-  // Taking the terminal covers whatever a continue asked for.
-  tty::signal_guard::TakeContinued();
-  tty::signal_guard::TakeHandedBack();
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
   Send(ForeignModesOff() + writer_.EnterSequence());
   writer_.Invalidate();
   owned_ = true;
+  inBackground_ = false;
   // Asked once a run; the first screens go out without REP meanwhile.
   if (probeWanted_ && !probe_.Asked()) Send(probe_.Question(writer_.caps().utf8, NowMs()));
-  inBackground_ = false;
 }
 
 void RealTerminal::GiveBack() {
@@ -298,15 +299,21 @@ int RealTerminal::ReadByte() {
   for (;;) {
     if (const int key = decoder_.Poll(NowMs()); key >= 0) return key;
     if (lost_ || !owned_) return NoMoreInput;
+    // A continue or a resize is let in only while waiting: one that came
+    // after the check and before the wait would be slept through.
+    const tty::signal_guard::WakeSignalsHeld held;
     if (CheckScreen()) Repaint();
     if (inBackground_) {
       // Reading now would stop the program again (SIGTTIN); look for the
       // foreground now and then instead.
-      poll(nullptr, 0, BackgroundCheckMs);
+      const timespec pause{0, BackgroundCheckMs * 1000000L};
+      ppoll(nullptr, 0, &pause, held.Unheld());
       continue;
     }
     pollfd p{InputFd, POLLIN, 0};
-    const int ready = poll(&p, 1, decoder_.TimeoutMs(NowMs()));
+    const int timeoutMs = decoder_.TimeoutMs(NowMs());
+    const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    const int ready = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &timeout, held.Unheld());
     if (ready < 0) {
       if (errno == EINTR) continue;
       lost_ = true;

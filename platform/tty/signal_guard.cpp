@@ -179,4 +179,22 @@ BlockedSignals::BlockedSignals() {
 
 BlockedSignals::~BlockedSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
+WakeSignalsHeld::WakeSignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCONT);
+  sigaddset(&set, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &set, &previous_);
+  sigdelset(&previous_, SIGCONT);
+  sigdelset(&previous_, SIGWINCH);
+}
+
+WakeSignalsHeld::~WakeSignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCONT);
+  sigaddset(&set, SIGWINCH);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 }  // namespace platform::tty::signal_guard

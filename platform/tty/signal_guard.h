@@ -51,4 +51,19 @@ class BlockedSignals {
   sigset_t previous_;
 };
 
+// Holds SIGCONT and SIGWINCH back for as long as the object lives, so that
+// their flags can be checked and then waited on with ppoll (which lets them
+// in with Unheld()) without one slipping in between and being slept through.
+class WakeSignalsHeld {
+ public:
+  WakeSignalsHeld();
+  ~WakeSignalsHeld();
+  WakeSignalsHeld(const WakeSignalsHeld&) = delete;
+  WakeSignalsHeld& operator=(const WakeSignalsHeld&) = delete;
+  const sigset_t* Unheld() const { return &previous_; }
+
+ private:
+  sigset_t previous_;
+};
+
 }  // namespace platform::tty::signal_guard

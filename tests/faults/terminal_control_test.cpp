@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "tests/faults/config_bytes.h"
-#include "tests/faults/pty_varncfg.h"  // SameModes
-#include "tests/faults/vterm_session.h"
+#include "tests/faults/pty_varncfg.h"
 
 namespace faults {
 namespace {
 
-const std::string& KeyDown = testing_support::term::Down;
-const std::string& KeyEsc = testing_support::term::Esc;
+namespace term = testing_support::term;
+using testing_support::TerminalAction;
 
 constexpr const char* MainMenu = "Setup colors";
 constexpr const char* BarOnPaths = "Pathnames to use.";
@@ -26,12 +25,9 @@ constexpr const char* BarOnOptions = "General behaviour of VARN.";
 constexpr const char* PathsWindow = "Path and filename of logfile.";
 constexpr const char* Sentence = "Use the EXIT command to return to VARNCFG.";
 
-VtermOptions Varncfg(const Scratch& dir) {
+testing_support::PtyOptions Varncfg(const Scratch& dir) {
   WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
-  VtermOptions options;
-  options.dir = dir.path();
-  options.environment = PlainEnvironment(dir.path());
-  return options;
+  return VarncfgIn(dir.path());
 }
 
 // VARNCFG's own modes: no line editing, no echo, no signal keys.
@@ -43,20 +39,20 @@ bool RawModes(const termios& t) { return (t.c_lflag & (ICANON | ECHO | ISIG)) ==
 TEST(TerminalControl, ContinuedAfterAStopOfAnyKindTakesTheTerminalBack) {
   for (int stop : {SIGSTOP, SIGTSTP}) {
     Scratch dir;
-    VtermSession s(Varncfg(dir));
-    ASSERT_TRUE(s.WaitForText(BarOnPaths)) << s.Text();
+    PtySession s(Varncfg(dir));
+    ASSERT_TRUE(s.WaitFor(BarOnPaths));
     ::kill(s.pid(), stop);
     s.Settle();
     // What a job-control shell does at the stop: its modes, its screen.
     s.SetModes(s.ModesBefore());
     s.Show("\x1b[?1049l\x1b[2J$ fg\r\n");
-    ASSERT_EQ(s.Text().find(MainMenu), std::string::npos);
+    ASSERT_EQ(s.Screen().find(MainMenu), std::string::npos);
     ::kill(s.pid(), SIGCONT);
-    ASSERT_TRUE(s.WaitForText(MainMenu)) << strsignal(stop) << "\n" << s.Text();
+    ASSERT_TRUE(s.WaitFor(MainMenu)) << strsignal(stop);
     EXPECT_TRUE(RawModes(s.ModesNow())) << strsignal(stop);
-    s.Send("\x03" + KeyDown);
-    ASSERT_TRUE(s.WaitForText(BarOnOptions)) << strsignal(stop) << "\n" << s.Text();
-    s.Send(KeyEsc);
+    s.Send("\x03" + term::Down);
+    ASSERT_TRUE(s.WaitFor(BarOnOptions)) << strsignal(stop);
+    s.Send(term::Esc);
     const int status = s.WaitExit();
     ASSERT_TRUE(WIFEXITED(status)) << strsignal(stop) << ": status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -78,40 +74,39 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
 TEST(TerminalControl, JobControlShellStopBgAndFg) {
   Scratch dir;
   WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
-  VtermOptions options;
-  options.dir = dir.path();
-  options.argv = {"/bin/bash", "--norc", "--noprofile", "-i"};
-  options.errorsToFile = false;
-  options.environment = PlainEnvironment(dir.path());
-  options.environment.push_back("PS1=$ ");
-  VtermSession s(options);
-  ASSERT_TRUE(s.WaitForText("$ ")) << s.Text();
+  testing_support::PtyOptions options = VarncfgIn(dir.path());
+  options.program = "/bin/bash";
+  options.args = {"--norc", "--noprofile", "-i"};
+  options.errors = "/dev/tty";  // the shell's prompt
+  options.moreEnv = {"PS1=$ "};
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("$ "));
   s.Send(std::string(VARN_BUILD_DIR) + "/varncfg\r");
-  ASSERT_TRUE(s.WaitForText(BarOnPaths)) << s.Text();
+  ASSERT_TRUE(s.WaitFor(BarOnPaths));
   const std::vector<pid_t> children = ChildrenOf(s.pid());
   ASSERT_EQ(children.size(), 1u);
   const pid_t varncfg = children[0];
 
   ::kill(varncfg, SIGSTOP);
-  ASSERT_TRUE(s.WaitForText("Stopped")) << s.Text();
+  ASSERT_TRUE(s.WaitFor("Stopped"));
   s.Send("clear\r");
-  ASSERT_TRUE(s.WaitForGone(BarOnPaths)) << s.Text();
+  ASSERT_TRUE(s.WaitForGone(BarOnPaths));
   s.Send("bg\r");
-  ASSERT_TRUE(s.WaitForText("varncfg &")) << s.Text();
-  s.Settle(300);
-  EXPECT_EQ(s.Text().find(MainMenu), std::string::npos) << "drawn from the background\n"
-                                                        << s.Text();
+  ASSERT_TRUE(s.WaitFor("varncfg &"));
+  s.Settle(std::chrono::milliseconds(300));
+  EXPECT_EQ(s.Screen().find(MainMenu), std::string::npos) << "drawn from the background\n"
+                                                          << s.Screen();
   EXPECT_FALSE(RawModes(s.ModesNow())) << "the shell's modes changed from the background";
 
   s.Send("fg\r");
-  ASSERT_TRUE(s.WaitForText(MainMenu)) << s.Text();
+  ASSERT_TRUE(s.WaitFor(MainMenu));
   EXPECT_TRUE(RawModes(s.ModesNow()));
-  s.Send("\x03" + KeyDown);
-  ASSERT_TRUE(s.WaitForText(BarOnOptions)) << s.Text();
-  s.Send(KeyEsc);
-  ASSERT_TRUE(s.WaitForGone(BarOnOptions)) << s.Text();
+  s.Send("\x03" + term::Down);
+  ASSERT_TRUE(s.WaitFor(BarOnOptions));
+  s.Send(term::Esc);
+  ASSERT_TRUE(s.WaitForGone(BarOnOptions));
   s.Send("echo status-$?-\r");
-  EXPECT_TRUE(s.WaitForText("status-0-")) << s.Text();
+  EXPECT_TRUE(s.WaitFor("status-0-"));
   s.Send("exit\r");
   EXPECT_NE(s.WaitExit(), -1);
 }
@@ -120,19 +115,19 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
 // does not open Paths; neither does anything typed before the shell ends.
 TEST(TerminalControl, KeysTypedWithAltZAreNotReplayedAfterTheShell) {
   Scratch dir;
-  VtermSession s(Varncfg(dir));
-  ASSERT_TRUE(s.WaitForText(BarOnPaths)) << s.Text();
+  PtySession s(Varncfg(dir));
+  ASSERT_TRUE(s.WaitFor(BarOnPaths));
   s.Send("\x1bz\r");
-  ASSERT_TRUE(s.WaitForText(Sentence)) << s.Text();
+  ASSERT_TRUE(s.WaitFor(Sentence));
   s.Send("exit\r");
-  ASSERT_TRUE(s.WaitForText(MainMenu)) << s.Text();
-  s.Settle(300);
-  EXPECT_EQ(s.Text().find(PathsWindow), std::string::npos) << s.Text();
-  EXPECT_NE(s.Text().find(BarOnPaths), std::string::npos) << s.Text();
+  ASSERT_TRUE(s.WaitFor(MainMenu));
+  s.Settle(std::chrono::milliseconds(300));
+  EXPECT_EQ(s.Screen().find(PathsWindow), std::string::npos) << s.Screen();
+  EXPECT_NE(s.Screen().find(BarOnPaths), std::string::npos) << s.Screen();
   // The menu answers the next key as usual.
-  s.Send(KeyDown);
-  ASSERT_TRUE(s.WaitForText(BarOnOptions)) << s.Text();
-  s.Send(KeyEsc);
+  s.Send(term::Down);
+  ASSERT_TRUE(s.WaitFor(BarOnOptions));
+  s.Send(term::Esc);
   const int status = s.WaitExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -140,12 +135,12 @@ TEST(TerminalControl, KeysTypedWithAltZAreNotReplayedAfterTheShell) {
 
 // What the terminal sends for a click, a paste, focus, the Up key and the
 // keypad's 1, and how it shows a letter: all as on a terminal nobody set up.
-void ExpectPlainTerminal(VtermSession& s, const char* when) {
-  EXPECT_EQ(s.MouseClick(), "") << when << ": mouse reports";
-  EXPECT_EQ(s.Paste(), "") << when << ": bracketed paste";
-  EXPECT_EQ(s.FocusIn(), "") << when << ": focus events";
-  EXPECT_EQ(s.Key(VTERM_KEY_UP), "\x1b[A") << when << ": cursor keys";
-  EXPECT_EQ(s.Key(VTERM_KEY_KP_1), "1") << when << ": keypad";
+void ExpectPlainTerminal(PtySession& s, const char* when) {
+  EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), "") << when << ": mouse reports";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::Paste), "") << when << ": bracketed paste";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::FocusIn), "") << when << ": focus events";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::UpKey), term::Up) << when << ": cursor keys";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::KeypadOne), "1") << when << ": keypad";
 }
 
 // A program in the Alt-Z shell switches on mouse reports, bracketed paste,
@@ -154,21 +149,21 @@ void ExpectPlainTerminal(VtermSession& s, const char* when) {
 // the terminal after the end.
 TEST(TerminalControl, ModesAChildLeavesBehindAreReset) {
   Scratch dir;
-  VtermSession s(Varncfg(dir));
-  ASSERT_TRUE(s.WaitForText(BarOnPaths)) << s.Text();
+  PtySession s(Varncfg(dir));
+  ASSERT_TRUE(s.WaitFor(BarOnPaths));
   ExpectPlainTerminal(s, "at the start");
   s.Send("\x1bz");
-  ASSERT_TRUE(s.WaitForText(Sentence)) << s.Text();
+  ASSERT_TRUE(s.WaitFor(Sentence));
   s.Send(
       "printf '\\033[?1000h\\033[?1002h\\033[?1006h\\033[?2004h\\033[?1004h"
       "\\033[?1h\\033=\\033)0\\016'; exit\r");
-  ASSERT_TRUE(s.WaitForText(BarOnPaths)) << s.Text();
+  ASSERT_TRUE(s.WaitFor(BarOnPaths));
   s.Settle();
-  EXPECT_NE(s.Text().find(MainMenu), std::string::npos) << s.Text();
+  EXPECT_NE(s.Screen().find(MainMenu), std::string::npos) << s.Screen();
   ExpectPlainTerminal(s, "back from the shell");
-  s.Send(KeyDown);
-  ASSERT_TRUE(s.WaitForText(BarOnOptions)) << s.Text();
-  s.Send(KeyEsc);
+  s.Send(term::Down);
+  ASSERT_TRUE(s.WaitFor(BarOnOptions));
+  s.Send(term::Esc);
   const int status = s.WaitExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   ExpectPlainTerminal(s, "after the end");
@@ -187,28 +182,26 @@ TEST(TerminalControl, WithoutAnAlternateScreenTheUsersRowsKeepTheTerminalsColour
   for (const Row& row : {Row{"linux", false}, Row{"screen", false}, Row{"vt100", false},
                          Row{"xterm-256color", true}}) {
     Scratch dir;
-    VtermOptions options = Varncfg(dir);
-    options.environment[0] = std::string("TERM=") + row.term;
+    testing_support::PtyOptions options = Varncfg(dir);
+    options.env = {std::string("TERM=") + row.term, "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
     options.altScreen = row.altScreen;
-    VtermSession s(options);
+    PtySession s(options);
     s.Show("\x1b[31;47m" + std::string(80, '#') + "\x1b[0m");  // the user's screen before
-    ASSERT_TRUE(s.WaitForText(BarOnPaths)) << row.term << "\n" << s.Text();
-    s.Send(KeyEsc);
+    ASSERT_TRUE(s.WaitFor(BarOnPaths)) << row.term;
+    s.Send(term::Esc);
     const int status = s.WaitExit();
     ASSERT_TRUE(WIFEXITED(status)) << row.term << ": status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     int wrong = 0;
     for (int r = 4; r < 25; ++r) {
       for (int c = 0; c < 80; ++c) {
-        const VTermScreenCell cell = s.At(r, c);
-        if (!VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) ++wrong;
+        if (s.At(r, c).bg != -1) ++wrong;
       }
     }
     EXPECT_EQ(wrong, 0) << row.term << ": cells below the header not in the default background";
     if (!row.altScreen) {
-      EXPECT_NE(s.Row(1).find("VARN"), std::string::npos) << row.term << "\n" << s.Text();
-      for (int r = 4; r < 25; ++r)
-        EXPECT_EQ(s.Row(r), std::string(80, ' ')) << row.term << ": row " << r + 1;
+      EXPECT_NE(s.Row(1).find("VARN"), std::string::npos) << row.term << "\n" << s.Screen();
+      for (int r = 4; r < 25; ++r) EXPECT_EQ(s.Row(r), "") << row.term << ": row " << r + 1;
     }
   }
 }
@@ -218,20 +211,16 @@ TEST(TerminalControl, WithoutAnAlternateScreenTheUsersRowsKeepTheTerminalsColour
 TEST(TerminalControl, TermUnsetIsNamed) {
   for (bool empty : {false, true}) {
     Scratch dir;
-    VtermOptions options = Varncfg(dir);
-    if (empty) {
-      options.environment[0] = "TERM=";
-    } else {
-      options.environment.erase(options.environment.begin());
-    }
-    VtermSession s(options);
+    testing_support::PtyOptions options = Varncfg(dir);
+    options.env = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+    if (empty) options.env.push_back("TERM=");
+    PtySession s(options);
     const int status = s.WaitExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(s.Stderr(), "VARNCFG: TERM is not set.\n");
-    std::string blank;
-    for (int r = 0; r < 25; ++r) blank += std::string(80, ' ') + "\n";
-    EXPECT_EQ(s.Text(), blank) << "nothing drawn";
+    const Bytes errors = FileBytes(dir / "stderr");
+    EXPECT_EQ(std::string(errors.begin(), errors.end()), "VARNCFG: TERM is not set.\n");
+    EXPECT_EQ(s.Screen(), std::string(25, '\n')) << "nothing drawn";
     EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
   }
 }

@@ -6,6 +6,7 @@
 // A failing run prints its seed; VARN_MONKEY_SEED=<seed> repeats just it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "monkey_files.h"
@@ -178,17 +178,36 @@ std::string Judge(const Start& s, int status, Reach& reach) {
   return problem;
 }
 
-std::vector<std::uint32_t> Seeds() {
-  if (const char* one = std::getenv("VARN_MONKEY_SEED"))
+// The runs are dealt out to shards, separate tests that ctest runs side by
+// side: shard k takes every Shards-th seed from k + 1 on.
+constexpr int Shards = 4;
+
+std::vector<std::uint32_t> Seeds(int shard) {
+  if (const char* one = std::getenv("VARN_MONKEY_SEED")) {
+    if (shard != 0) return {};
     return {static_cast<std::uint32_t>(std::atol(one))};
+  }
   std::vector<std::uint32_t> seeds;
-  for (std::uint32_t seed = 1; seed <= DefaultRuns; ++seed) seeds.push_back(seed);
+  for (std::uint32_t seed = static_cast<std::uint32_t>(shard) + 1; seed <= DefaultRuns;
+       seed += Shards)
+    seeds.push_back(seed);
   return seeds;
 }
 
-TEST(Monkey, RandomKeysOnRandomFilesLeaveWellFormedFiles) {
-  const std::vector<std::uint32_t> seeds = Seeds();
-  const unsigned parallel = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+// The processors this test may use, at most 8.
+unsigned Parallel() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int usable = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return std::clamp(static_cast<unsigned>(usable), 1u, 8u);
+}
+
+class Monkey : public ::testing::TestWithParam<int> {};
+
+TEST_P(Monkey, RandomKeysOnRandomFilesLeaveWellFormedFiles) {
+  const std::vector<std::uint32_t> seeds = Seeds(GetParam());
+  if (seeds.empty()) GTEST_SKIP() << "VARN_MONKEY_SEED runs in the first shard";
+  const unsigned parallel = Parallel();
   std::map<pid_t, Start> running;
   std::size_t next = 0, failures = 0;
   Reach reach;
@@ -223,6 +242,11 @@ TEST(Monkey, RandomKeysOnRandomFilesLeaveWellFormedFiles) {
   std::printf("%zu runs: %d wrote VARN.CFG, %d SCHEDULE.DAT, %d opened the shell\n", seeds.size(),
               reach.configWrites, reach.scheduleWrites, reach.shells);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, Monkey, ::testing::Range(0, Shards),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "shard_" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace monkey

@@ -73,7 +73,10 @@ changelog_version=$(gzip -dc "$scratch/deb/usr/share/doc/varn/changelog.gz" |
 [ "$changelog_version" = "$version" ] || fail "changelog is for $changelog_version, the package $version"
 for program in "${programs[@]}"; do
   line=$("$scratch/deb/usr/bin/$program" --version </dev/null | head -n 1)
-  [[ "$line" == "$program (VARN) $version"* ]] || fail "$program --version: $line (package $version)"
+  [[ "$line" =~ ^$program\ (\(VARN\)\ )?$version(\ |$) ]] ||
+    fail "$program --version: $line (package $version)"
+  gzip -dc "$scratch/deb/usr/share/man/man1/$program.1.gz" | head -n 1 | grep -qF "\"VARN $version\"" ||
+    fail "the manual page of $program is not for VARN $version"
 done
 
 # lintian: no error and no warning; what it is told to accept is in

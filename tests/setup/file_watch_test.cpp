@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "records/schedule_record.h"
 #include "setup/program_states.h"
@@ -53,7 +54,8 @@ Bytes ScheduleOf(int count) {
   Bytes bytes{records::ScheduleRevision};
   for (int i = 0; i < count; ++i) {
     records::ScheduleRecord record = records::DefaultScheduleRecord;
-    std::snprintf(record.reportName, sizeof record.reportName, "REPORT%d", i);
+    const std::string name = "REPORT" + std::to_string(i);  // with its NUL, as it fits
+    std::memcpy(record.reportName, name.c_str(), name.size() + 1);
     const auto* raw = reinterpret_cast<const unsigned char*>(&record);
     bytes.insert(bytes.end(), raw, raw + sizeof record);
   }

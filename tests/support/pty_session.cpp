@@ -76,6 +76,7 @@ struct PtySession::Vt {
   VTermScreenCallbacks screenCallbacks{};
   VTermParserCallbacks parserCallbacks{};
   int master = -1;
+  std::string* answer = nullptr;  // set: the terminal's answers land here instead
   // This libvterm leaves the cursor one column too far after REP (repeat
   // the last character), so the parser takes REP off the screen's hands:
   // the last character drawn, as the parser saw its bytes, and a repeat
@@ -94,6 +95,7 @@ struct VtCallbacks {
     auto* session = static_cast<PtySession*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = value->boolean != 0;
     if (prop == VTERM_PROP_ALTSCREEN) session->altScreen_ = value->boolean != 0;
+    if (prop == VTERM_PROP_MOUSE) session->mouseMode_ = value->number;
     return 1;
   }
   static int Csi(const char* leader, const long args[], int argcount, const char* intermed,
@@ -121,7 +123,11 @@ struct VtCallbacks {
   // The terminal's answers (cursor position reports and the like).
   static void Output(const char* bytes, std::size_t n, void* user) {
     auto* vt = static_cast<PtySession::Vt*>(user);
-    if (vt->master >= 0) (void)!::write(vt->master, bytes, n);
+    if (vt->answer != nullptr) {
+      vt->answer->append(bytes, n);
+    } else if (vt->master >= 0) {
+      (void)!::write(vt->master, bytes, n);
+    }
   }
 };
 
@@ -135,7 +141,7 @@ PtySession::PtySession(PtyOptions options)
   vt_->screenVt = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_->screenVt, 1);
   vt_->screen = vterm_obtain_screen(vt_->screenVt);
-  vterm_screen_enable_altscreen(vt_->screen, 1);
+  vterm_screen_enable_altscreen(vt_->screen, options.altScreen ? 1 : 0);
   vt_->screenCallbacks.settermprop = &VtCallbacks::SetTermProp;
   vterm_screen_set_callbacks(vt_->screen, &vt_->screenCallbacks, this);
   vterm_screen_reset(vt_->screen, 1);
@@ -368,6 +374,40 @@ int PtySession::WaitExitCode() {
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
 }
+
+std::string PtySession::AnswerTo(TerminalAction action) {
+  std::string answer;
+  vt_->answer = &answer;
+  VTerm* vt = vt_->screenVt;
+  switch (action) {
+    case TerminalAction::MouseClick:
+      // This libvterm reports a click whatever the mode; a terminal only in
+      // one of the mouse modes.
+      if (mouseMode_ != 0) {
+        vterm_mouse_move(vt, 3, 3, VTERM_MOD_NONE);
+        vterm_mouse_button(vt, 1, true, VTERM_MOD_NONE);
+        vterm_mouse_button(vt, 1, false, VTERM_MOD_NONE);
+      }
+      break;
+    case TerminalAction::Paste:
+      vterm_keyboard_start_paste(vt);
+      vterm_keyboard_end_paste(vt);
+      break;
+    case TerminalAction::FocusIn:
+      vterm_state_focus_in(vterm_obtain_state(vt));
+      break;
+    case TerminalAction::UpKey:
+      vterm_keyboard_key(vt, VTERM_KEY_UP, VTERM_MOD_NONE);
+      break;
+    case TerminalAction::KeypadOne:
+      vterm_keyboard_key(vt, VTERM_KEY_KP_1, VTERM_MOD_NONE);
+      break;
+  }
+  vt_->answer = nullptr;
+  return answer;
+}
+
+void PtySession::SetModes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
 
 void PtySession::CloseMaster() {
   if (master_ >= 0) ::close(master_);

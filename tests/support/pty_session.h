@@ -62,7 +62,14 @@ struct PtyOptions {
   // dropping privileges, limits, ignored signals.
   std::function<bool()> inChild;
   int cols = 80, rows = 25;
+  // false: a terminal without an alternate screen (the Linux console, GNU
+  // screen with altscreen off), which ignores the requests for it.
+  bool altScreen = true;
 };
+
+// A user's action the terminal answers with bytes to the program, as far
+// as its present modes ask for them.
+enum class TerminalAction { MouseClick, Paste, FocusIn, UpKey, KeypadOne };
 
 // One cell as libvterm shows it. Colours are palette indexes (0-255), -1
 // for the terminal's default.
@@ -117,6 +124,14 @@ class PtySession {
   // As a shell reports it: the exit code, 128 + the signal, -1 on time-out.
   int WaitExitCode();
 
+  // What the terminal would send the program for `action` now (nothing is
+  // sent): empty where its modes ask for no report.
+  std::string AnswerTo(TerminalAction action);
+  // Bytes drawn on the screen as if another program had written them.
+  void Show(const std::string& bytes) { Feed(bytes.data(), bytes.size()); }
+  // Sets the terminal's modes, as a shell does when it takes the terminal.
+  void SetModes(const termios& modes);
+
   // The terminal goes away, as when an ssh connection drops.
   void CloseMaster();
   termios ModesNow() const;
@@ -141,6 +156,7 @@ class PtySession {
   termios before_{};
   bool cursorVisible_ = true, altScreen_ = false;
   int cursorStyle_ = -1;
+  int mouseMode_ = 0;  // VTERM_PROP_MOUSE: 0 none
   int rows_, cols_;
 
   friend struct VtCallbacks;

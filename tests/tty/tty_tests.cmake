@@ -2,7 +2,7 @@
 # and the whole backend in a pseudo-terminal around tty_key_echo.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
-varn_test_dir(tty varn_real_terminal PkgConfig::VTERM util)
+varn_test_dir(tty OWN_PCH varn_real_terminal PkgConfig::VTERM util)
 add_executable(tty_key_echo ${CMAKE_CURRENT_LIST_DIR}/echo/key_echo.cpp)
 target_link_libraries(tty_key_echo PRIVATE varn_real_terminal)
 set_target_properties(tty_key_echo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

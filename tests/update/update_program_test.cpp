@@ -69,6 +69,31 @@ TEST(Update, ConvertsThreeRecordsWithTheWidthFromVarnCfg) {
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
 }
 
+// Larger than a read and than the span after which write-back starts
+// early: every record arrives, in order, converted.
+TEST(Update, ConvertsAFileOfManyMegabytesWhole) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 40));
+  constexpr int Records = 90000;  // about 10 MB
+  Bytes old, converted{1};
+  old.reserve(Records * 114);
+  converted.reserve(1 + Records * 115);
+  for (int i = 0; i < Records; ++i) {
+    Bytes record = Rev0Record(i % 7);
+    std::memcpy(record.data() + 100, &i, sizeof i);  // behind the command's NUL
+    old.insert(old.end(), record.begin(), record.end());
+    const Bytes expected = Rev1Record(record, 40);
+    converted.insert(converted.end(), expected.begin(), expected.end());
+  }
+  dir.Put("SCHEDULE.DAT", old);
+
+  testing_support::UpdateOutput run = RunUpdate(dir);
+
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_TRUE(converted == dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
 TEST(Update, SecondRunRefusesAndChangesNothing) {
   ScratchDir dir;
   dir.Put("VARN.CFG", Config(512, 20));
