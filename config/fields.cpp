@@ -73,7 +73,7 @@ std::string StoreText(const Value& v, std::uint8_t* r, std::uint8_t* shown) {
            std::to_string(Width - 1) + " fit";
   }
   std::memset(r + Offset, 0, Width);
-  std::memcpy(r + Offset, text.bytes.data(), text.bytes.size());
+  if (!text.bytes.empty()) std::memcpy(r + Offset, text.bytes.data(), text.bytes.size());
   std::memset(shown + Offset, 0xFF, text.bytes.size() + 1);
   return "";
 }

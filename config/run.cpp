@@ -139,6 +139,10 @@ class Command {
       SystemError(error);
       return CheckUnreadable;
     }
+    if (int error = files_.EnterDirectory()) {
+      SystemError(error);
+      return CheckUnreadable;
+    }
     const platform::DosView view = platform::DosView::FromEnvironment();
     const std::vector<std::string> findings =
         CheckFiles(old_.config, old_.schedule, view,

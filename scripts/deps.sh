@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev googletest libgtest-dev
           tmux screen clang libclang-rt-14-dev libvterm-dev libtomlplusplus-dev groff man-db
-          dpkg-dev file lintian)
+          dpkg-dev file lintian locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -161,7 +161,7 @@ void RealTerminal::TakeTerminal(bool dropTypedKeys) {
   // Taking the terminal covers whatever a continue or a resize asked for
   // so far; one that comes while it is taken asks again.
   tty::signal_guard::TakeContinued();
-  tty::signal_guard::TakeHandedBack();
+  tty::signal_guard::TakeStopAsked();
   tty::signal_guard::TakeResized();
   tty::signal_guard::InstallHandlers();
   tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
@@ -219,7 +219,8 @@ void RealTerminal::Send(const std::string& bytes) {
 }
 
 bool RealTerminal::CheckScreen() {
-  const bool continued = tty::signal_guard::TakeContinued();
+  const bool stopped = tty::signal_guard::TakeStopAsked() && StopHandingBack();
+  const bool continued = tty::signal_guard::TakeContinued() || stopped;
   if ((continued || inBackground_) && TakeBackAfterStop()) return true;
   if (!tty::signal_guard::TakeResized()) return false;
   const Size now = QuerySize();
@@ -228,6 +229,22 @@ bool RealTerminal::CheckScreen() {
   // In the background the screen is not ours to draw; the continue that
   // brings the program to the foreground repaints it.
   return InForeground();
+}
+
+// Asked to stop from outside: the terminal goes back as it was found, and
+// the process stops; true once it is continued.
+bool RealTerminal::StopHandingBack() {
+  if (!owned_ || shut_) return false;
+  // In the background, or still given back, the terminal is not ours.
+  if (!lost_ && !inBackground_ && !handedBack_) {
+    tty::signal_guard::BlockedSignals blocked;
+    tcflush(InputFd, TCIFLUSH);
+    Send(LeaveSequence());
+    tcsetattr(InputFd, TCSADRAIN, &found_);
+    handedBack_ = true;
+  }
+  tty::signal_guard::StopProcess();
+  return true;
 }
 
 // Continued, after a stop of any kind: the shell has had the terminal and
@@ -239,9 +256,10 @@ bool RealTerminal::TakeBackAfterStop() {
   if (!owned_ || shut_ || lost_) return false;
   inBackground_ = !InForeground();
   if (inBackground_) return false;
-  if (tty::signal_guard::TakeHandedBack()) {
+  if (handedBack_) {
     // Given back for the stop: the modes the shell may have changed since
     // are the ones to give back at the end.
+    handedBack_ = false;
     termios now{};
     if (tcgetattr(InputFd, &now) == 0) found_ = now;
   }

@@ -11,7 +11,9 @@
 // no flow control), alternate screen, cursor hidden. Shutdown (or the
 // destructor, exit(), or an ending signal) gives it back as it was found;
 // so does a stop by SIGTSTP from outside. Continued after any stop, while in
-// the foreground, it takes the terminal again and draws every cell.
+// the foreground, it takes the terminal again and draws every cell. Once a
+// run it asks the terminal whether it repeats characters (repeat_probe.h)
+// and uses REP only as far as the answer says.
 //
 // Environment: TERM picks the terminfo entry (unset: refused); NO_COLOR (non-empty) renders
 // monochrome; ESCDELAY (milliseconds, default 20) is how long a lone Esc
@@ -58,6 +60,7 @@ class RealTerminal final : public Terminal {
   // Takes the terminal back after a stop, or notes a new size; true when
   // the whole screen must be drawn again.
   bool CheckScreen();
+  bool StopHandingBack();
   bool TakeBackAfterStop();
   void BlankUserRows();
   // Draws the last frame again (after a resize while waiting for a key).
@@ -79,6 +82,8 @@ class RealTerminal final : public Terminal {
   bool lost_ = false;  // the terminal hung up: no key can come again
   // Continued in the background: the terminal is the shell's for now.
   bool inBackground_ = false;
+  // Given back for a stop asked from outside, not yet taken again.
+  bool handedBack_ = false;
   std::string out_;
   // A copy of the last frame, so a resize can be repainted at once.
   std::vector<Cell> lastCells_;

@@ -31,7 +31,7 @@ void (*volatile endingAction)() = nullptr;
 
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
-volatile sig_atomic_t handedBack = 0;
+volatile sig_atomic_t stopAsked = 0;
 bool installed = false;
 bool exitHookRegistered = false;
 struct sigaction previous[SignalCount + 3];  // then SIGWINCH, SIGTSTP and SIGCONT
@@ -69,29 +69,11 @@ void OnResize(int) { resized = 1; }
 // back, when it is in the foreground.
 void OnContinue(int) { continued = 1; }
 
-void OnStopSignal(int sig) {
-  const int saved = errno;
-  const sig_atomic_t wasArmed = emergency.armed;
-  RestoreTerminal();
-  if (wasArmed) handedBack = 1;
-  // Stop for real: the default action, delivered once the signal is unblocked.
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  struct sigaction mine {};
-  sigaction(sig, &stop, &mine);
-  raise(sig);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  // Continued: the program takes the terminal back at its next chance.
-  sigprocmask(SIG_BLOCK, &set, nullptr);
-  sigaction(sig, &mine, nullptr);
-  emergency.armed = wasArmed;
-  continued = 1;
-  errno = saved;
-}
+// A stop asked from outside (kill -TSTP; Ctrl-Z raises nothing here): the
+// program's loop gives the terminal back and stops. Done here, at any point
+// of the program, it could flush and cook the terminal between a poll that
+// saw a key and the read of it, which would then wait for a whole line.
+void OnStopSignal(int) { stopAsked = 1; }
 
 void AtExit() { RestoreTerminal(); }
 
@@ -164,10 +146,28 @@ bool TakeContinued() {
   return true;
 }
 
-bool TakeHandedBack() {
-  if (!handedBack) return false;
-  handedBack = 0;
+bool TakeStopAsked() {
+  if (!stopAsked) return false;
+  stopAsked = 0;
   return true;
+}
+
+void StopProcess() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction mine {};
+  sigaction(SIGTSTP, &stop, &mine);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigset_t previous;
+  sigprocmask(SIG_UNBLOCK, &set, &previous);
+  // Stops here until continued; discarded where no shell could continue
+  // the process (an orphaned process group).
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  sigaction(SIGTSTP, &mine, nullptr);
 }
 
 BlockedSignals::BlockedSignals() {
@@ -179,21 +179,25 @@ BlockedSignals::BlockedSignals() {
 
 BlockedSignals::~BlockedSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
-WakeSignalsHeld::WakeSignalsHeld() {
+namespace {
+
+sigset_t WakeSignals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGCONT);
-  sigaddset(&set, SIGWINCH);
+  for (int sig : {SIGCONT, SIGWINCH, SIGTSTP}) sigaddset(&set, sig);
+  return set;
+}
+
+}  // namespace
+
+WakeSignalsHeld::WakeSignalsHeld() {
+  const sigset_t set = WakeSignals();
   sigprocmask(SIG_BLOCK, &set, &previous_);
-  sigdelset(&previous_, SIGCONT);
-  sigdelset(&previous_, SIGWINCH);
+  for (int sig : {SIGCONT, SIGWINCH, SIGTSTP}) sigdelset(&previous_, sig);
 }
 
 WakeSignalsHeld::~WakeSignalsHeld() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGCONT);
-  sigaddset(&set, SIGWINCH);
+  const sigset_t set = WakeSignals();
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 

@@ -3,8 +3,8 @@
 // modes, both async-signal-safe) and end by the same signal as before.
 //
 // Signal dispositions belong to the process, so this is process state: one
-// terminal at a time arms it. SIGWINCH and SIGCONT only raise a flag;
-// SIGTSTP gives the terminal back, stops, and raises a flag once continued.
+// terminal at a time arms it. SIGWINCH, SIGCONT and SIGTSTP only raise a
+// flag; the program's loop acts on it.
 #pragma once
 
 #include <signal.h>
@@ -34,9 +34,12 @@ bool TakeResized();
 // True once after each SIGCONT, whatever stopped the process (SIGTSTP,
 // SIGSTOP, SIGTTIN, ...) or none: the terminal may be in any modes now.
 bool TakeContinued();
-// True once after SIGTSTP gave the terminal back for a stop: the modes it
-// is in now are the user's, and the ones to give back at the end.
-bool TakeHandedBack();
+// True once after each SIGTSTP (kill -TSTP from outside): the program is
+// asked to give the terminal back and stop.
+bool TakeStopAsked();
+// Stops the process as SIGTSTP by default would, and returns once it is
+// continued; the handlers stay as they are.
+void StopProcess();
 
 // Blocks the signals whose handlers write to the terminal, for as long as
 // the object lives, so that they never cut into a sequence being written.
@@ -51,7 +54,7 @@ class BlockedSignals {
   sigset_t previous_;
 };
 
-// Holds SIGCONT and SIGWINCH back for as long as the object lives, so that
+// Holds SIGCONT, SIGWINCH and SIGTSTP back for as long as the object lives, so that
 // their flags can be checked and then waited on with ppoll (which lets them
 // in with Unheld()) without one slipping in between and being slept through.
 class WakeSignalsHeld {

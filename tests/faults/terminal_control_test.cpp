@@ -30,6 +30,15 @@ testing_support::PtyOptions Varncfg(const Scratch& dir) {
   return VarncfgIn(dir.path());
 }
 
+// The first screen is up and VARNCFG has read everything the terminal sent
+// so far (the answers to its questions about the terminal among it): a
+// stop now leaves nothing of it for the shell to read as typed.
+::testing::AssertionResult Started(PtySession& s) {
+  if (auto shown = s.WaitFor(BarOnPaths); !shown) return shown;
+  s.Settle();
+  return s.WaitUntil([&] { return s.PendingInput() == 0; }, "the terminal's answers read");
+}
+
 // VARNCFG's own modes: no line editing, no echo, no signal keys.
 bool RawModes(const termios& t) { return (t.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
@@ -40,7 +49,7 @@ TEST(TerminalControl, ContinuedAfterAStopOfAnyKindTakesTheTerminalBack) {
   for (int stop : {SIGSTOP, SIGTSTP}) {
     Scratch dir;
     PtySession s(Varncfg(dir));
-    ASSERT_TRUE(s.WaitFor(BarOnPaths));
+    ASSERT_TRUE(Started(s));
     ::kill(s.pid(), stop);
     s.Settle();
     // What a job-control shell does at the stop: its modes, its screen.
@@ -82,7 +91,7 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   PtySession s(options);
   ASSERT_TRUE(s.WaitFor("$ "));
   s.Send(std::string(VARN_BUILD_DIR) + "/varncfg\r");
-  ASSERT_TRUE(s.WaitFor(BarOnPaths));
+  ASSERT_TRUE(Started(s));
   const std::vector<pid_t> children = ChildrenOf(s.pid());
   ASSERT_EQ(children.size(), 1u);
   const pid_t varncfg = children[0];
@@ -105,6 +114,9 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   ASSERT_TRUE(s.WaitFor(BarOnOptions));
   s.Send(term::Esc);
   ASSERT_TRUE(s.WaitForGone(BarOnOptions));
+  // Keys typed before VARNCFG has ended are dropped with its own: type on
+  // once the shell is alone again.
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
   s.Send("echo status-$?-\r");
   EXPECT_TRUE(s.WaitFor("status-0-"));
   s.Send("exit\r");
@@ -203,6 +215,51 @@ TEST(TerminalControl, WithoutAnAlternateScreenTheUsersRowsKeepTheTerminalsColour
       EXPECT_NE(s.Row(1).find("VARN"), std::string::npos) << row.term << "\n" << s.Screen();
       for (int r = 4; r < 25; ++r) EXPECT_EQ(s.Row(r), "") << row.term << ": row " << r + 1;
     }
+  }
+}
+
+// An 8-bit locale of its own, built into `dir` (LOCPATH=dir selects it).
+bool BuildLatin1Locale(const Scratch& dir) {
+  const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
+                              (dir / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// FAh is u-acute in ISO 8859-1, and Alt-Z where the high bit is Meta: in
+// an 8-bit locale it opens no shell, in the C locale it does.
+TEST(TerminalControl, AHighBitByteIsMetaOnlyInASevenBitLocale) {
+  Scratch locales;
+  ASSERT_TRUE(BuildLatin1Locale(locales)) << "localedef (package locales) is needed";
+  struct Row {
+    std::vector<std::string> locale;
+    bool opensTheShell;
+  };
+  const Row rows[] = {
+      {{"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.path().string()}, false},
+      {{"LC_ALL=C"}, true},
+      {{"LANG=POSIX"}, true},
+  };
+  for (const Row& row : rows) {
+    Scratch dir;
+    testing_support::PtyOptions options = Varncfg(dir);
+    options.env = {"TERM=xterm-256color", "PATH=/usr/bin:/bin", "SHELL=/bin/sh",
+                   "HOME=" + dir.path().string()};
+    options.env.insert(options.env.end(), row.locale.begin(), row.locale.end());
+    PtySession s(options);
+    ASSERT_TRUE(s.WaitFor(BarOnPaths)) << row.locale[0];
+    s.Send("\xfa");
+    if (row.opensTheShell) {
+      ASSERT_TRUE(s.WaitFor(Sentence)) << row.locale[0];
+      s.Send("exit\r");
+      ASSERT_TRUE(s.WaitFor(BarOnPaths)) << row.locale[0];
+    } else {
+      s.Settle(std::chrono::milliseconds(300));
+      EXPECT_EQ(s.Screen().find(Sentence), std::string::npos) << row.locale[0];
+    }
+    s.Send(term::Down);
+    ASSERT_TRUE(s.WaitFor(BarOnOptions)) << row.locale[0];
+    s.Send(term::Esc);
+    EXPECT_EQ(s.WaitExitCode(), 0) << row.locale[0];
   }
 }
 
