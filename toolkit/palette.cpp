@@ -1,23 +1,14 @@
 #include "toolkit/palette.h"
 
-#include <algorithm>
-
 #include "records/palette_roles.h"
 
 namespace toolkit {
 
+// The role names and the colour defaults are those of the record's palette
+// bytes, which the text tool reads and writes without the toolkit.
 static_assert(ColorRoleCount == records::PaletteSize);
 
-namespace {
-// The palette a new VARN.CFG stores, as the records layer defines it.
-constexpr Palette FromRecord(const std::uint8_t (&bytes)[records::PaletteSize]) {
-  Palette palette{};
-  std::copy(std::begin(bytes), std::end(bytes), palette.begin());
-  return palette;
-}
-}  // namespace
-
-constinit const Palette DefaultColorPalette = FromRecord(records::ColourDefaultPalette);
+const Palette DefaultColorPalette = std::to_array(records::ColourDefaultPalette);
 
 const Palette DefaultMonoPalette = {0xB1, 0x70, 0x70, 0x70, 0x07, 0x07, 0x0D, 0x70,
                                     0x70, 0x70, 0x07, 0x70, 0x07, 0x0D, 0x70, 0x03,
