@@ -86,7 +86,7 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   testing_support::PtyOptions options = VarncfgIn(dir.path());
   options.program = "/bin/bash";
   options.args = {"--norc", "--noprofile", "-i"};
-  options.errors = "/dev/tty";  // the shell's prompt
+  options.errorsOnTerminal = true;  // the shell's prompt
   options.moreEnv = {"PS1=$ "};
   PtySession s(options);
   ASSERT_TRUE(s.WaitFor("$ "));
