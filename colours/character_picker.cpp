@@ -36,16 +36,10 @@ std::uint8_t PickCharacter(toolkit::Toolkit& tk, std::uint8_t ch) {
   toolkit::ShowHelpLine(tk, "Select a character. <$Enter|> to accept. <$Esc|> to cancel.");
   DrawGrid(tk, window);
 
-  int column = ch & 0x0F;
-  int row = ch >> 4;
-  for (;;) {
-    DrawMarkers(tk, window, column, row);
-    ShowSample(tk, static_cast<std::uint8_t>(16 * row + column));
-    const std::uint8_t byte = toolkit::ReadKeyCode(tk);
-    if (MoveInGrid(tk, window, byte, column, row)) continue;
-    if (byte == toolkit::KeyEnter) return static_cast<std::uint8_t>(16 * row + column);
-    if (byte == toolkit::KeyEsc) return ch;
-  }
+  std::uint8_t chosen = ch;
+  const bool accepted =
+      PickInGrid(tk, window, chosen, [&tk](std::uint8_t cell) { ShowSample(tk, cell); });
+  return accepted ? chosen : ch;
 }
 
 }  // namespace colours

@@ -39,21 +39,14 @@ std::uint8_t PickColor(toolkit::Toolkit& tk, std::uint8_t foreground, std::uint8
   toolkit::ShowHelpLine(tk, "Select a color. <$Enter|> to accept. <$Esc|> to cancel.");
   DrawGrid(tk, window);
 
-  int f = foreground & 0x0F;
-  int b = background & 0x0F;
-  for (;;) {
-    DrawMarkers(tk, window, f, b);
-    ShowSample(tk, b * 16 + f);
-    const std::uint8_t byte = toolkit::ReadKeyCode(tk);
-    if (MoveInGrid(tk, window, byte, f, b)) continue;
-    if (byte == toolkit::KeyEnter || byte == toolkit::KeyEsc) {
-      ClearSample(tk);
-      if (byte == toolkit::KeyEsc) {
-        return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
-      }
-      return static_cast<std::uint8_t>(b * 16 + f);
-    }
-  }
+  // Rows by background, columns by foreground.
+  const std::uint8_t start =
+      static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
+  std::uint8_t chosen = start;
+  const bool accepted =
+      PickInGrid(tk, window, chosen, [&tk](std::uint8_t cell) { ShowSample(tk, cell); });
+  ClearSample(tk);
+  return accepted ? chosen : start;
 }
 
 }  // namespace colours

@@ -40,4 +40,21 @@ bool MoveInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::ui
   }
 }
 
+bool PickInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t& cell,
+                const std::function<void(std::uint8_t cell)>& showSample) {
+  int column = cell & 0x0F;
+  int row = cell >> 4;
+  for (;;) {
+    DrawMarkers(tk, window, column, row);
+    showSample(static_cast<std::uint8_t>(16 * row + column));
+    const std::uint8_t byte = toolkit::ReadKeyCode(tk);
+    if (MoveInGrid(tk, window, byte, column, row)) continue;
+    if (byte == toolkit::KeyEnter) {
+      cell = static_cast<std::uint8_t>(16 * row + column);
+      return true;
+    }
+    if (byte == toolkit::KeyEsc) return false;
+  }
+}
+
 }  // namespace colours

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "toolkit/window.h"
 
@@ -31,5 +32,11 @@ void EraseRowMarker(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, int
 // that moves away first.
 bool MoveInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t byte,
                 int& column, int& row);
+
+// A picker's loop over its grid, starting on the cell 16 * row + column:
+// the markers and `showSample(cell)` after every move, until Enter (true,
+// the chosen cell in `cell`) or Esc (false). Other keys do nothing.
+bool PickInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t& cell,
+                const std::function<void(std::uint8_t cell)>& showSample);
 
 }  // namespace colours

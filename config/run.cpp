@@ -11,11 +11,11 @@
 #include "config/text_reader.h"
 #include "config/text_writer.h"
 #include "config/varn_files.h"
-#include "records/regular_file.h"
-#include "version/version.h"
 #include "records/config_record.h"
 #include "records/file_io.h"
+#include "records/regular_file.h"
 #include "records/schedule_record.h"
+#include "version/version.h"
 
 namespace config {
 namespace {
@@ -139,6 +139,10 @@ class Command {
       SystemError(error);
       return CheckUnreadable;
     }
+    if (int error = files_.EnterDirectory()) {
+      SystemError(error);
+      return CheckUnreadable;
+    }
     const platform::DosView view = platform::DosView::FromEnvironment();
     const std::vector<std::string> findings =
         CheckFiles(old_.config, old_.schedule, view,
@@ -200,7 +204,8 @@ class Command {
   }
 
   int SystemError(int error) {
-    std::fprintf(s_.err, "%s: %s\n", files_.failedName().c_str(), records::ErrorText(error).c_str());
+    std::fprintf(s_.err, "%s: %s\n", files_.failedName().c_str(),
+                 records::ErrorText(error).c_str());
     return Failed;
   }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "config/toml_guard.h"
 #include "records/schedule_record.h"
 
 namespace config {
@@ -26,7 +27,7 @@ class Reader {
   void ReadDocument(const toml::table& root, Document& document) {
     bool sawConfig = false;
     for (auto&& [key, node] : root) {
-      const std::string name(key.str());
+      const std::string name = Unshield(key.str());
       if (name == "config") {
         sawConfig = true;
         if (const toml::table* table = Table(node, key, name)) ReadConfig(*table, document.config);
@@ -57,7 +58,7 @@ class Reader {
   std::optional<Value> FieldValue(const toml::node& node, const std::string& key) {
     if (const auto* b = node.as_boolean()) return Value::Bool(b->get());
     if (const auto* i = node.as_integer()) return Value::Int(i->get());
-    if (const auto* s = node.as_string()) return Value::String(s->get());
+    if (const auto* s = node.as_string()) return Value::String(Unshield(s->get()));
     if (const toml::array* array = node.as_array()) {
       std::vector<std::string> items;
       for (const toml::node& item : *array) {
@@ -66,7 +67,7 @@ class Reader {
           Error(item.source(), key, "a list holds only strings");
           return std::nullopt;
         }
-        items.push_back(s->get());
+        items.push_back(Unshield(s->get()));
       }
       return Value::List(std::move(items));
     }
@@ -79,7 +80,7 @@ class Reader {
                   std::size_t to, const std::string& prefix, Record& record,
                   const std::vector<std::string>& subtables) {
     for (auto&& [key, node] : table) {
-      const std::string name(key.str());
+      const std::string name = Unshield(key.str());
       if (std::find(subtables.begin(), subtables.end(), name) != subtables.end()) continue;
       std::size_t index = from;
       while (index < to && name != layout.fields[index].key) ++index;
@@ -97,7 +98,7 @@ class Reader {
     const toml::table* table = Table(node, rawKey, prefix + "raw");
     if (table == nullptr) return;
     for (auto&& [key, value] : *table) {
-      const std::string name(key.str());
+      const std::string name = Unshield(key.str());
       const std::string full = prefix + "raw." + name;
       const bool digits =
           !name.empty() && name.size() <= 9 &&
@@ -138,7 +139,7 @@ class Reader {
     const RecordLayout& layout = ConfigLayout();
     ReadFields(table, layout, 0, layout.paletteFrom, "", record, {"palette", "raw"});
     for (auto&& [key, node] : table) {
-      const std::string name(key.str());
+      const std::string name = Unshield(key.str());
       if (name == "palette") {
         if (const toml::table* palette = Table(node, key, name)) {
           ReadFields(*palette, layout, layout.paletteFrom, layout.fields.size(), "palette.", record,
@@ -152,7 +153,7 @@ class Reader {
 
   void ReadScheduleFile(const toml::table& table, Document& document) {
     for (auto&& [key, node] : table) {
-      const std::string name(key.str());
+      const std::string name = Unshield(key.str());
       const std::string full = "scheduleFile." + name;
       if (name == "revision") {
         const auto* revision = node.as_integer();
@@ -223,10 +224,15 @@ namespace {
 bool Parse(std::string_view text, Document& document, std::vector<TextError>& errors) {
   document = Document{};
   document.config = EmptyRecord(ConfigLayout());
-  toml::parse_result result = toml::parse(text);
+  const Shielded shielded = ShieldText(text);
+  if (!shielded.ok) {
+    errors.push_back({{shielded.line, shielded.column}, shielded.message});
+    return false;
+  }
+  toml::parse_result result = toml::parse(shielded.text);
   if (!result) {
     const toml::parse_error& error = result.error();
-    errors.push_back({At(error.source()), std::string(error.description())});
+    errors.push_back({At(error.source()), Unshield(error.description())});
     return false;
   }
   Reader reader(errors);

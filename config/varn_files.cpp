@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/config_record.h"
+#include "records/regular_file.h"
 #include "records/safe_replace.h"
 
 namespace config {
@@ -94,6 +94,11 @@ int VarnFiles::Lock(LockMode mode, bool create) {
   return 0;
 }
 
+int VarnFiles::EnterDirectory() {
+  if (fchdir(dirFd_) != 0) return Fail(directory_, errno);
+  return 0;
+}
+
 int VarnFiles::ReadConfig(Bytes& bytes) {
   if (int error = ReadWhole(configFd_, bytes)) return Fail(records::ConfigFileName, error);
   return 0;
@@ -123,9 +128,13 @@ int VarnFiles::PutSchedule(const std::optional<Bytes>& bytes) {
     return 0;
   }
   // Only this program writes its temporary, under the exclusive lock: one
-  // left by a run that was killed goes first.
+  // left by a run that was killed goes first, from the directory of the
+  // file the name stands for, where the replacement makes it.
   const std::string temporary = TemporaryName(scheduleName_);
-  unlinkat(dirFd_, temporary.c_str(), 0);
+  records::ReplaceTarget target;
+  if (records::FindReplaceTarget(dirFd_, scheduleName_, target) == 0) {
+    unlinkat(target.dir.get(), temporary.c_str(), 0);
+  }
   const records::ReplaceResult result = records::SafeReplace(
       dirFd_, scheduleName_, temporary,
       [&bytes](int fd) { return records::WriteAll(fd, bytes->data(), bytes->size()); });
@@ -141,8 +150,9 @@ int VarnFiles::WriteConfig(const Bytes& bytes, const Bytes& old) {
   const std::size_t record = records::ConfigSize;
   std::size_t tailReached = 0, recordReached = 0;
   int error = 0;
-  const auto tailOf = [record](const Bytes& b) {
-    return b.size() > record ? Bytes(b.begin() + record, b.end()) : Bytes{};
+  const auto tailOf = [](const Bytes& b) {
+    constexpr std::size_t size = records::ConfigSize;
+    return b.size() > size ? Bytes(b.begin() + size, b.end()) : Bytes{};
   };
   const bool tailChanges = tailOf(bytes) != tailOf(old);
   if (tailChanges && bytes.size() > record) {

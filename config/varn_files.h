@@ -35,6 +35,10 @@ class VarnFiles {
   // and a VARN.CFG this run created is removed. 0, or the errno.
   int Write(const Files& files, const Files& old);
 
+  // Makes the directory the working one, so that the DOS view starts in
+  // it as VARNCFG's does. 0, or the errno.
+  int EnterDirectory();
+
   // The file the last failure concerns: "VARN.CFG", "SCHEDULE.DAT", or
   // the directory.
   const std::string& failedName() const { return failedName_; }

@@ -13,9 +13,9 @@
 
 #include "platform/host_path.h"
 #include "platform/locale.h"
-#include "records/regular_file.h"
 #include "records/cp437_text.h"
 #include "records/file_io.h"
+#include "records/regular_file.h"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/dos_view.h"
-#include "records/regular_file.h"
 #include "records/file_io.h"
+#include "records/regular_file.h"
 #include "schedule/field_text.h"
 #include "schedule/percent_vars.h"
 #include "toolkit/prompt.h"

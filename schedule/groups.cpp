@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "schedule/choice_mark.h"
 #include "schedule/group_names.h"
 #include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
@@ -46,8 +47,8 @@ char LetterOf(int entry) {
 void WriteMarks(Toolkit& tk, const MenuHeader& window, std::uint32_t set) {
   for (int entry = 0; entry < GroupEntries; ++entry) {
     EntryPlace place = PlaceOf(entry);
-    tk.screen.PutCell(window.x + place.column + 3, window.y + place.row,
-                      tk.Attr(toolkit::WindowKey), (set & (1u << entry)) ? 0xFE : ' ');
+    DrawChoiceMark(tk, window.x + place.column + 3, window.y + place.row,
+                   (set & (1u << entry)) != 0);
   }
 }
 

@@ -77,9 +77,8 @@ void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::Sched
       tk.screen.FillBlock(box.window.x + ValueColumn, box.window.y + FirstRow + WidthIndex, 3, 1,
                           tk.Attr(WindowText), ' ');
       WriteWidth(box, entry.areatagWidth);
-    } else if (int next = BarMove(key, current, LastIndex); next >= 0) {
-      box.Bar(FirstRow + current, BarWidth, WindowText);
-      current = next;
+    } else {
+      box.MoveBar(key, current, LastIndex, FirstRow, BarWidth);
     }
   }
   entry.typeAndOptions = flags;

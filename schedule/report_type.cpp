@@ -28,18 +28,14 @@ void ChooseReportType(Toolkit& tk, const MenuHeader& listWindow, records::Schedu
 
   for (;;) {
     box.Bar(firstRow + current, barWidth, WindowSelected);
-    std::uint8_t key = ReadKeyCode(tk);
-    int next = BarMove(key, current, lastIndex);
-    if (next >= 0) {
-      box.Bar(firstRow + current, barWidth, WindowText);
-      current = next;
-    } else if (key == KeyEnter) {
+    const std::uint8_t key = ReadKeyCode(tk);
+    if (box.MoveBar(key, current, lastIndex, firstRow, barWidth)) continue;
+    if (key == KeyEnter) {
       // The option flags stay; the type field (bits 0 to 8) takes the one bit.
       value = static_cast<std::uint16_t>((value & ~records::TypeMask) | (1u << current));
       break;
-    } else if (key == KeyEsc) {
-      break;
     }
+    if (key == KeyEsc) break;
   }
   entry.typeAndOptions = value;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "schedule/choice_mark.h"
 #include "schedule/number_field.h"
 #include "schedule/summary.h"
 #include "toolkit/dialog_window.h"
@@ -136,10 +137,7 @@ void EditWhenRule(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
       if (current == 2) EditTime(tk, box, entry);
       continue;
     }
-    if (int next = BarMove(key, current, LastIndex); next >= 0) {
-      box.Bar(FirstRow + current, 12, WindowText);
-      current = next;
-    }
+    box.MoveBar(key, current, LastIndex, FirstRow, 12);
   }
 }
 
@@ -152,9 +150,8 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
   int current = 0;
   for (;;) {
     for (int day = 0; day <= lastDay; ++day) {
-      bool on = whenRule & (1u << day);
-      tk.screen.PutCell(box.window.x + 7, box.window.y + firstRow + day,
-                        tk.Attr(toolkit::WindowKey), on ? 0xFE : ' ');
+      DrawChoiceMark(tk, box.window.x + 7, box.window.y + firstRow + day,
+                     (whenRule & (1u << day)) != 0);
     }
     box.Bar(firstRow + current, 5, WindowSelected);
     std::uint8_t key = ReadKeyCode(tk);
@@ -162,8 +159,7 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
     if (key == KeyEnter) {
       whenRule ^= static_cast<std::uint16_t>(1u << current);
     } else if (key == ScanUp || key == ScanDown) {  // Home and End do nothing here
-      box.Bar(firstRow + current, 5, WindowText);
-      current = BarMove(key, current, lastDay);
+      box.MoveBar(key, current, lastDay, firstRow, 5);
     }
   }
   // Every day of the week is the daily rule.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/config_file.h"
 #include "records/file_io.h"

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "records/regular_file.h"
 #include "records/config_record.h"
 #include "records/file_io.h"
+#include "records/regular_file.h"
 
 namespace setup {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "records/regular_file.h"
 #include "records/bare_name.h"
 #include "records/file_io.h"
+#include "records/regular_file.h"
 #include "setup/config_error.h"
 #include "setup/config_watch.h"
 #include "setup/gecho_import.h"

@@ -29,6 +29,14 @@ void DialogWindow::Text(int column, int row, ColorRole role, const char* text) {
   tk_.screen.PutStringXY(window.x + column, window.y + row, tk_.Attr(role), text);
 }
 
+bool DialogWindow::MoveBar(std::uint8_t key, int& current, int last, int firstRow, int cells) {
+  const int next = BarMove(key, current, last);
+  if (next < 0) return false;
+  Bar(firstRow + current, cells, WindowText);
+  current = next;
+  return true;
+}
+
 int BarMove(std::uint8_t key, int current, int last) {
   switch (key) {
     case ScanUp:

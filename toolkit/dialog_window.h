@@ -40,6 +40,10 @@ class DialogWindow : private InactiveFrame {  // the parent: first shown, last r
   void Bar(int row, int cells, ColorRole role);
   // `text` from column x + `column` of window row `row`.
   void Text(int column, int row, ColorRole role, const char* text);
+  // Moves a bar over window rows `firstRow` to `firstRow` + `last` (`cells`
+  // wide) as BarMove says: the row it leaves goes back to "Window.Text" and
+  // `current` changes. False for a key that moves nothing.
+  bool MoveBar(std::uint8_t key, int& current, int last, int firstRow, int cells);
 
   MenuHeader window;  // where the window lies once open
 

@@ -17,10 +17,6 @@ inline constexpr std::uint8_t KeyBackspace = 0x08;
 inline constexpr std::uint8_t KeyTab = 0x09;
 inline constexpr std::uint8_t KeyCtrlS = 0x13;
 
-}  // namespace toolkit
-
-namespace toolkit {
-
 class Toolkit;
 
 // One key press: a character, or an extended key's scan code (both of its

@@ -11,7 +11,9 @@
 // no flow control), alternate screen, cursor hidden. Shutdown (or the
 // destructor, exit(), or an ending signal) gives it back as it was found;
 // so does a stop by SIGTSTP from outside. Continued after any stop, while in
-// the foreground, it takes the terminal again and draws every cell.
+// the foreground, it takes the terminal again and draws every cell. Once a
+// run it asks the terminal whether it repeats characters (repeat_probe.h)
+// and uses REP only as far as the answer says.
 //
 // Environment: TERM picks the terminfo entry (unset: refused); NO_COLOR (non-empty) renders
 // monochrome; ESCDELAY (milliseconds, default 20) is how long a lone Esc

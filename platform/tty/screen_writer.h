@@ -3,8 +3,9 @@
 // Pure: a frame goes in, bytes come out; nothing is written anywhere. The
 // writer keeps the frame it last rendered and sends only what changed: the
 // cursor moves only where the next changed cell is not the next one along,
-// the rendition only where it changes, runs of one single-byte character go
-// out as REP where the terminal repeats them. An unchanged frame gives no bytes at all.
+// the rendition only where it changes, runs of one character go out as REP
+// as far as the terminal repeats them (SetRepeats). An unchanged frame
+// gives no bytes at all.
 #pragma once
 
 #include <string>

@@ -139,6 +139,24 @@ TEST(Check, ReportsEachProblemOnALineOfItsOwn) {
   }
 }
 
+TEST(Check, ReadsRelativePathsFromTheDirectoryOfTheFiles) {
+  ScratchDir root, elsewhere;
+  mkdir((root / "VARN").c_str(), 0755);
+  mkdir((root / "VARN" / "REPORTS").c_str(), 0755);
+  Bytes config = NewConfig();
+  PutText(config, 236, "REPORTS\\");
+  PutText(config, 90, "LOGS\\GECHO.LOG");
+  root.Put("VARN/VARN.CFG", config);
+  testing_support::ConfigOptions options;
+  options.environment = {{"VARN_DRIVES", "C=" + root.path().string()}};
+  const auto run =
+      RunConfig(elsewhere, {"-C", (root / "VARN").string(), "check"}, options);
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("logFilePath: directory LOGS does not exist (" + (root / "VARN").string() +
+                "/LOGS on this host)\n",
+            run.out);
+}
+
 TEST(Check, ExitsWithTwoWhenAFileCannotBeRead) {
   ScratchDir dir;
   auto run = RunConfig(dir, {"check"});

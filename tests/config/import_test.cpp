@@ -90,6 +90,14 @@ TEST(Import, NamesEveryErrorByLineAndColumnAndTouchesNoFile) {
   const ErrorCase cases[] = {
       {"[config\n", "1:8: Error while parsing table header: expected ']', saw '\\n'\n"},
       {"", "1:1: the text has no [config] table; VARN.CFG is always described\n"},
+      // Characters outside ASCII where no string stands are named, whatever
+      // they are.
+      {"[config]\n\xc3\xbc = 1\n",
+       "2:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\xc3\xbc'\n"},
+      {"[config]\nlogFilePath = 5667-\xca\x97\n",
+       "2:20: Error while parsing date: expected 2-digit month, saw '\xca\x97'\n"},
+      {"[config]\nlogFilePath = '\xc3\xbc\xe2\x82'\n", "2:17: the text is not valid UTF-8\n"},
       {"[config]\nlogfilepath = ''\n", "2:1: logfilepath: unknown key\n"},
       {"[config]\n[config.palette]\nWindow = 1\n", "3:1: palette.Window: unknown key\n"},
       {"[config]\n[colours]\n",
@@ -244,6 +252,21 @@ TEST(SafeWrite, AFailedWriteLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(schedule, dir.Get("SCHEDULE.DAT"));
     EXPECT_EQ(c.configExists ? 2u : 1u, dir.Names().size()) << "a temporary file stayed";
   }
+}
+
+TEST(SafeWrite, ALinkKeepsPointingAtItsReplacedTargetAndALeftOverTemporaryGoes) {
+  ScratchDir dir, elsewhere;
+  dir.Put("VARN.CFG", NewConfig());
+  elsewhere.Put("SCHEDULE.DAT", Schedule({NewEntry("OLD")}));
+  elsewhere.Put(".SCHEDULE.DAT.varn-config", Bytes{'x'});  // a killed run's
+  ASSERT_EQ(0, symlink((elsewhere / "SCHEDULE.DAT").c_str(), (dir / "SCHEDULE.DAT").c_str()));
+  const auto run = RunConfig(dir, {"set", "schedule.1.reportName", "NEW"});
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(Schedule({NewEntry("NEW")}), elsewhere.Get("SCHEDULE.DAT"));
+  struct stat st {};
+  EXPECT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT"}), elsewhere.Names());
 }
 
 TEST(SafeWrite, AFileWhoseBytesDoNotChangeIsNotWritten) {

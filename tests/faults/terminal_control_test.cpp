@@ -114,6 +114,9 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   ASSERT_TRUE(s.WaitFor(BarOnOptions));
   s.Send(term::Esc);
   ASSERT_TRUE(s.WaitForGone(BarOnOptions));
+  // Keys typed before VARNCFG has ended are dropped with its own: type on
+  // once the shell is alone again.
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
   s.Send("echo status-$?-\r");
   EXPECT_TRUE(s.WaitFor("status-0-"));
   s.Send("exit\r");
@@ -232,7 +235,9 @@ TEST(TerminalControl, AHighBitByteIsMetaOnlyInASevenBitLocale) {
     bool opensTheShell;
   };
   const Row rows[] = {
-      {{"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.path().string()}, false},
+      {{"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.path().string(),
+        "LSAN_OPTIONS=suppressions=" VARN_SOURCE_DIR "/tests/support/lsan_glibc_locale.supp"},
+       false},
       {{"LC_ALL=C"}, true},
       {{"LANG=POSIX"}, true},
   };

@@ -89,6 +89,22 @@ TEST(BarMoveTest, MovesOverRowsZeroToLast) {
     EXPECT_EQ(BarMove(c.key, c.current, 4), c.expected) << int(c.key) << " from " << c.current;
 }
 
+TEST_F(DialogWindowTest, MovingTheBarGivesTheRowItLeavesBackToTheText) {
+  DialogWindow box(tk, {.x = 20, .y = 6, .width = 12, .height = 8, .title = ""});
+  int current = 0;
+  box.Bar(2 + current, 5, WindowSelected);
+  EXPECT_TRUE(box.MoveBar(ScanUp, current, 3, 2, 5));  // wraps to the last row
+  EXPECT_EQ(current, 3);
+  box.Bar(2 + current, 5, WindowSelected);
+  EXPECT_FALSE(box.MoveBar('x', current, 3, 2, 5));
+  EXPECT_EQ(current, 3);
+  Present();
+  const std::initializer_list<std::pair<char, std::uint8_t>> legend = {{'B', Role(WindowSelected)},
+                                                                       {'t', Role(WindowText)}};
+  EXPECT_EQ(AttrMap(21, 8, 6, legend), "tttttt") << "the row left";
+  EXPECT_EQ(AttrMap(21, 11, 6, legend), "BBBBBt") << "the row reached";
+}
+
 TEST_F(DialogWindowTest, AKeyPressSaysWhetherItWasExtended) {
   terminal.PushExtended(ScanLeft);
   terminal.PushKeys("K");
