@@ -130,6 +130,32 @@ struct ParentSignals {
   ParentSignals& operator=(const ParentSignals&) = delete;
 };
 
+// A child that stops (kill -STOP, a shell's suspend) would leave the
+// keyboard to a stopped process group, with this program waiting for it.
+// The stop is passed on as a job-control shell expects: this program stops
+// too, so the shell that started it gets the terminal; once continued (fg)
+// it gives the terminal back to the child's group and continues the child.
+// Where nobody could continue this program (an orphaned process group, or
+// stops switched off) its SIGTSTP is ignored and the child goes on at once.
+void PassOnStop(pid_t child) {
+  const bool terminal = isatty(STDIN_FILENO) != 0;
+  const pid_t group = terminal ? tcgetpgrp(STDIN_FILENO) : -1;
+  raise(SIGTSTP);
+  const bool own = group <= 0 || group == getpgrp();
+  if (!own) {
+    // Setting the foreground from the background raises SIGTTOU unless it
+    // is blocked.
+    sigset_t ttou, previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &previous);
+    tcsetpgrp(STDIN_FILENO, group);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    kill(-group, SIGCONT);
+  }
+  kill(child, SIGCONT);
+}
+
 std::uint16_t ResultOfStatus(int status) {
   if (WIFEXITED(status)) return static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
   if (WIFSIGNALED(status)) {
@@ -184,8 +210,13 @@ std::uint16_t RunChild(const ExecState& state, const std::string& path,
   close(report[0]);
 
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return 0x0200;
+  for (;;) {
+    if (waitpid(pid, &status, WUNTRACED) < 0) {
+      if (errno != EINTR) return 0x0200;
+      continue;
+    }
+    if (!WIFSTOPPED(status)) break;
+    PassOnStop(pid);
   }
   if (got == static_cast<ssize_t>(sizeof code)) {
     return static_cast<std::uint16_t>((code >> 8) * 256 + (code & 0xFF));

@@ -123,6 +123,52 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   EXPECT_NE(s.WaitExit(), -1);
 }
 
+// The Alt-Z shell stops itself (kill -STOP, a shell's suspend). Started
+// from a job-control shell, VARNCFG stops with it, and fg continues both;
+// started where nobody could continue it, the shell goes on at once. Either
+// way the keyboard reaches the shell again and the exit comes back to the
+// menu.
+TEST(TerminalControl, AStoppedAltZShellIsNeverLeftHoldingTheKeyboard) {
+  for (const bool fromJobControlShell : {true, false}) {
+    SCOPED_TRACE(fromJobControlShell ? "from a job-control shell" : "started directly");
+    Scratch dir;
+    WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+    testing_support::PtyOptions options = VarncfgIn(dir.path());
+    if (fromJobControlShell) {
+      options.program = "/bin/bash";
+      options.args = {"--norc", "--noprofile", "-i"};
+      options.errorsOnTerminal = true;  // the shell's prompt
+      options.moreEnv = {"PS1=$ "};
+    }
+    PtySession s(options);
+    if (fromJobControlShell) {
+      ASSERT_TRUE(s.WaitFor("$ "));
+      s.Send(std::string(VARN_BUILD_DIR) + "/varncfg\r");
+    }
+    ASSERT_TRUE(Started(s));
+    s.Send("\x1bz");
+    ASSERT_TRUE(s.WaitFor(Sentence));
+    s.Send("kill -STOP $$; echo back-$((20+22))\r");
+    if (fromJobControlShell) {
+      ASSERT_TRUE(s.WaitFor("Stopped"));
+      s.Send("fg\r");
+    }
+    ASSERT_TRUE(s.WaitFor("back-42"));
+    s.Send("exit\r");
+    ASSERT_TRUE(s.WaitFor(BarOnPaths));
+    s.Send(term::Esc);
+    if (fromJobControlShell) {
+      ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+      s.Send("exit\r");
+      EXPECT_NE(s.WaitExit(), -1);
+    } else {
+      const int status = s.WaitExit();
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+  }
+}
+
 // Alt-Z and Enter in one write: the shell opens, and after it the Enter
 // does not open Paths; neither does anything typed before the shell ends.
 TEST(TerminalControl, KeysTypedWithAltZAreNotReplayedAfterTheShell) {
