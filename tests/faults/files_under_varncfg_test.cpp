@@ -14,13 +14,6 @@
 namespace faults {
 namespace {
 
-namespace term = testing_support::term;
-
-std::string Errors(const Scratch& dir) {
-  const Bytes bytes = FileBytes(dir / "stderr");
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // A SETUP.GE of revision `revision` and nothing else.
 Bytes SetupGe(std::uint16_t revision) {
   Bytes bytes(5605, 0);
@@ -34,6 +27,18 @@ testing_support::PtyOptions WithGe(const Scratch& dir) {
   testing_support::PtyOptions options = VarncfgIn(dir.path());
   options.moreEnv.push_back("GE=" + (dir / "gecho").string());
   return options;
+}
+
+// A first start: no VARN.CFG, and Space makes the empty one that the first
+// save fills; true at the GE message that follows, with the file there.
+::testing::AssertionResult MadeOnFirstStart(PtySession& p, const Scratch& dir) {
+  if (!p.WaitFor("VARN.CFG not found!")) return ::testing::AssertionFailure() << "no first screen";
+  p.Send(" ");
+  if (!p.WaitFor("GE environment variable not set")) {
+    return ::testing::AssertionFailure() << "no GE message";
+  }
+  if (!fs::exists(dir / "VARN.CFG")) return ::testing::AssertionFailure() << "no VARN.CFG";
+  return ::testing::AssertionSuccess();
 }
 
 // No VARN.CFG, Space: however the run ends before its first save, the
@@ -50,16 +55,32 @@ TEST(FirstStart, EndedBeforeTheFirstSaveLeavesNoVarnCfg) {
   for (const auto& c : cases) {
     Scratch dir;
     PtySession p(VarncfgIn(dir.path()));
-    ASSERT_TRUE(p.WaitFor("VARN.CFG not found!")) << c.name;
-    p.Send(" ");
-    ASSERT_TRUE(p.WaitFor("GE environment variable not set")) << c.name;
-    ASSERT_TRUE(fs::exists(dir / "VARN.CFG")) << c.name;
+    ASSERT_TRUE(MadeOnFirstStart(p, dir)) << c.name;
     p.Send(term::Enter);
     ASSERT_TRUE(p.WaitFor("Scheduler")) << c.name;
     c.end(p);
     EXPECT_NE(p.WaitExit(), -1) << c.name;
     EXPECT_FALSE(fs::exists(dir / "VARN.CFG")) << c.name;
   }
+}
+
+// SIGKILL leaves no moment to remove it: the empty file stays, and the next
+// start calls it outdated.
+TEST(KilledVarncfg, ANewFileStaysEmptyAndIsReportedOutdatedNextTime) {
+  Scratch dir;
+  {
+    PtySession p(VarncfgIn(dir.path()));
+    ASSERT_TRUE(MadeOnFirstStart(p, dir));
+    ::kill(p.pid(), SIGKILL);
+    p.WaitExit();
+  }
+  EXPECT_TRUE(fs::exists(dir / "VARN.CFG"));
+  EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
+  PtySession next(VarncfgIn(dir.path()));
+  ASSERT_TRUE(next.WaitFor("VARN.CFG is outdated.. Delete or upgrade.."));
+  next.Send(term::Enter);
+  EXPECT_TRUE(WIFEXITED(next.WaitExit()));
+  EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
 }
 
 // The import's fatal end says why, and the empty file stays for the next
