@@ -235,7 +235,9 @@ TEST(TerminalControl, AHighBitByteIsMetaOnlyInASevenBitLocale) {
     bool opensTheShell;
   };
   const Row rows[] = {
-      {{"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.path().string()}, false},
+      {{"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.path().string(),
+        "LSAN_OPTIONS=suppressions=" VARN_SOURCE_DIR "/tests/support/lsan_glibc_locale.supp"},
+       false},
       {{"LC_ALL=C"}, true},
       {{"LANG=POSIX"}, true},
   };
