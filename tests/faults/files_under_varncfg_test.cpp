@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "tests/faults/config_bytes.h"
@@ -42,15 +41,19 @@ testing_support::PtyOptions WithGe(const Scratch& dir) {
 }
 
 // No VARN.CFG, Space: however the run ends before its first save, the
-// empty file it made goes with it.
+// empty file it made goes with it, also while the Alt-Z shell runs. A
+// signal ends the run as that signal.
 TEST(FirstStart, EndedBeforeTheFirstSaveLeavesNoVarnCfg) {
   const struct {
     const char* name;
-    std::function<void(PtySession&)> end;
+    bool inShell;
+    int signal;  // 0: the terminal is closed
   } cases[] = {
-      {"SIGHUP", [](PtySession& p) { ::kill(p.pid(), SIGHUP); }},
-      {"SIGTERM", [](PtySession& p) { ::kill(p.pid(), SIGTERM); }},
-      {"terminal closed", [](PtySession& p) { p.CloseMaster(); }},
+      {"SIGHUP", false, SIGHUP},
+      {"SIGTERM", false, SIGTERM},
+      {"terminal closed", false, 0},
+      {"SIGHUP in the shell", true, SIGHUP},
+      {"SIGTERM in the shell", true, SIGTERM},
   };
   for (const auto& c : cases) {
     Scratch dir;
@@ -58,8 +61,24 @@ TEST(FirstStart, EndedBeforeTheFirstSaveLeavesNoVarnCfg) {
     ASSERT_TRUE(MadeOnFirstStart(p, dir)) << c.name;
     p.Send(term::Enter);
     ASSERT_TRUE(p.WaitFor("Scheduler")) << c.name;
-    c.end(p);
-    EXPECT_NE(p.WaitExit(), -1) << c.name;
+    if (c.inShell) {
+      p.Send("\x1bz");
+      ASSERT_TRUE(p.WaitFor("Use the EXIT command to return to VARNCFG.")) << c.name;
+      // The shell's own prompt: the command processor is running.
+      p.Send("echo shell-$((6*7))\r");
+      ASSERT_TRUE(p.WaitFor("shell-42")) << c.name;
+    }
+    if (c.signal != 0) {
+      ::kill(p.pid(), c.signal);
+    } else {
+      p.CloseMaster();
+    }
+    const int status = p.WaitExit();
+    EXPECT_NE(status, -1) << c.name;
+    if (c.signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+          << c.name << ": status " << status;
+    }
     EXPECT_FALSE(fs::exists(dir / "VARN.CFG")) << c.name;
   }
 }
