@@ -235,9 +235,7 @@ TEST(TerminalControl, AHighBitByteIsMetaOnlyInASevenBitLocale) {
     bool opensTheShell;
   };
   const Row rows[] = {
-      {{"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.path().string(),
-        "LSAN_OPTIONS=suppressions=" VARN_SOURCE_DIR "/tests/support/lsan_glibc_locale.supp"},
-       false},
+      {{"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.path().string()}, false},
       {{"LC_ALL=C"}, true},
       {{"LANG=POSIX"}, true},
   };
