@@ -43,13 +43,15 @@ Size QuerySize() {
 
 // What a typed byte with the high bit set is. Only the locale's own
 // character set can tell an 8-bit set (where it is a letter) from a 7-bit
-// one (where it is the Meta key): loaded on its own, so the program's locale
-// stays "C". A locale that is not installed still names the set it wants.
+// one (where it is the Meta key): the locale is loaded for the question
+// and the program's own is back at once. A locale that is not installed
+// still names the set it wants.
 tty::InputCodeset InputCodesetOfLocale(bool utf8) {
   if (utf8) return tty::InputCodeset::Utf8;
-  if (locale_t chosen = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-    const tty::InputCodeset codeset = tty::InputCodesetOf(nl_langinfo_l(CODESET, chosen));
-    freelocale(chosen);
+  const std::string own = std::setlocale(LC_CTYPE, nullptr);
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const tty::InputCodeset codeset = tty::InputCodesetOf(nl_langinfo(CODESET));
+    std::setlocale(LC_CTYPE, own.c_str());
     return codeset;
   }
   const char* name = ChosenLocale();

@@ -158,9 +158,12 @@ void StopProcess() {
   sigemptyset(&stop.sa_mask);
   struct sigaction mine {};
   sigaction(SIGTSTP, &stop, &mine);
+  // The continue is let in too, so that its flag is up before this
+  // returns and the caller's one take-back answers both.
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
   sigset_t previous;
   sigprocmask(SIG_UNBLOCK, &set, &previous);
   // Stops here until continued; discarded where no shell could continue
