@@ -2,6 +2,8 @@
 // above its prompt, Ctrl-C for the shell's programs only, and after "exit"
 // VARNCFG exactly as it was.
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include "shell_session.h"
 
@@ -90,6 +92,30 @@ TEST(ShellSignalsE2eTest, TheShellGetsTheSignalsVarncfgWasStartedWith) {
   session.Type("exit");
   session.Keys("Enter");
   ASSERT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// A COMSPEC that names a file the host cannot run (a script without the
+// execute bit) is no command processor: Alt-Z opens SHELL instead.
+TEST(ShellComspecE2eTest, AComspecThatCannotRunGivesWayToShell) {
+  VarncfgSession session;
+  session.WriteConfig();
+  const fs::path script = session.Dir() / "plain.sh";
+  std::ofstream(script) << "echo not-a-shell\n";
+  fs::permissions(script, fs::perms::owner_read | fs::perms::owner_write);
+  session.environment = {"COMSPEC=" + script.string(), "SHELL=/bin/sh"};
+  session.Start();
+  ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  session.Keys("M-z");
+  ASSERT_TRUE(session.WaitFor(Sentence)) << session.Screen();
+  session.Type("echo in-the-$((6*7))-shell");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("in-the-42-shell")) << session.Screen();
+  session.Type("exit");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  ASSERT_TRUE(session.WaitFor(MainMenuHelp)) << session.Screen();
   session.Keys("Escape");
   EXPECT_EQ(session.WaitForExit(), 0);
 }
