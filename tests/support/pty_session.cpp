@@ -14,29 +14,13 @@
 #include <sstream>
 #include <thread>
 
+#include "records/cp437_text.h"
+
 namespace testing_support {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
@@ -265,7 +249,7 @@ std::string PtySession::Row(int row) const {
       continue;
     }
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-      AppendUtf8(text, cell.chars[i]);
+      records::AppendUtf8(static_cast<char32_t>(cell.chars[i]), text);
     kept = text.size();
   }
   text.resize(kept);
@@ -286,7 +270,7 @@ Cell PtySession::At(int row, int col) const {
     result.text = " ";
   } else {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-      AppendUtf8(result.text, cell.chars[i]);
+      records::AppendUtf8(static_cast<char32_t>(cell.chars[i]), result.text);
   }
   result.fg = ColourIndex(cell.fg, true);
   result.bg = ColourIndex(cell.bg, false);
