@@ -308,8 +308,11 @@ std::string PtySession::Describe() const {
     if (condition()) return ::testing::AssertionSuccess();
     if (Clock::now() >= deadline) break;
     // Nothing more will come: every key typed is read, the screen is
-    // still, and the program sleeps until the next key.
-    if (Clock::now() - lastOutput > std::chrono::milliseconds(300) && PendingInput() == 0 &&
+    // still, and the program sleeps until the next key. Keys written to the
+    // master reach the slave's read queue (what PendingInput counts) only
+    // when the kernel flushes its pty buffer, which a loaded machine can
+    // put off for a few hundred milliseconds: give it a second.
+    if (Clock::now() - lastOutput > std::chrono::milliseconds(1000) && PendingInput() == 0 &&
         !reaped_ && WaitsForInput(pid_)) {
       return ::testing::AssertionFailure()
              << "the program waits for a key the test does not give, while the test waits for "
