@@ -54,6 +54,11 @@ TEST(Check, ReportsEachProblemOnALineOfItsOwn) {
        "reportsPath: directory C:\\VARN\\REPORTS does not exist ({root}/VARN/REPORTS on this "
        "host)\n",
        1},
+      // Expanded by VARNCFG's own rules: names in upper case, a backslash
+      // behind each value in a directory.
+      {"references", [](Files& f) { PutText(f.config, 236, "$[home_of_reports]\\GONE\\"); },
+       "reportsPath: directory C:\\VARN\\GONE does not exist ({root}/VARN/GONE on this host)\n",
+       1},
       {"no drive", [](Files& f) { PutText(f.config, 236, "Q:\\REPORTS\\"); },
        "reportsPath: directory Q:\\REPORTS does not exist (no such drive)\n", 1},
       {"long path",
