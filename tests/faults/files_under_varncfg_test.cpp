@@ -54,6 +54,7 @@ TEST(FirstStart, EndedBeforeTheFirstSaveLeavesNoVarnCfg) {
       {"terminal closed", false, 0},
       {"SIGHUP in the shell", true, SIGHUP},
       {"SIGTERM in the shell", true, SIGTERM},
+      {"terminal closed in the shell", true, 0},
   };
   for (const auto& c : cases) {
     Scratch dir;

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # --- cpack -G DEB into a scratch output directory
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack"; }
+  { cat "$scratch/cpack.log" "$scratch"/out/_CPack_Packages/*/*/*.log >&2 || true; fail "cpack"; }
 debs=("$scratch"/out/varn_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one varn_*.deb, found: ${debs[*]}"
 deb=${debs[0]}

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -151,6 +152,10 @@ PtySession::PtySession(PtyOptions options)
            "HOME=" + options.dir.string()};
   }
   env.insert(env.end(), options.moreEnv.begin(), options.moreEnv.end());
+  // The sanitizers' settings of the test run hold for the program too.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
   std::vector<std::string> args{options.program};
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv, envp;
