@@ -5,6 +5,7 @@
 
 #include "records/config_record.h"
 #include "records/cp437_text.h"
+#include "records/path_expand.h"
 #include "records/report_macros.h"
 #include "records/schedule_record.h"
 
@@ -22,33 +23,6 @@ std::optional<std::string> SlotText(const char* slot, std::size_t size) {
   return std::string(slot, static_cast<const char*>(nul));
 }
 
-// $[NAME] references, as VARNCFG expands them to check a directory; with
-// `percent` also %NAME% (the GEcho path when SETUP.GE is read).
-std::string Expand(const std::string& path, EnvLookup lookup, bool percent) {
-  std::string out;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path.compare(i, 2, "$[") == 0) {
-      const std::size_t close = path.find(']', i + 2);
-      if (close != std::string::npos) {
-        const char* value = lookup(path.substr(i + 2, close - i - 2).c_str());
-        if (value) out += value;
-        i = close;
-        continue;
-      }
-    }
-    if (percent && path[i] == '%') {
-      std::size_t close = path.find('%', i + 1);
-      if (close == std::string::npos) close = path.size();
-      const char* value = lookup(path.substr(i + 1, close - i - 1).c_str());
-      if (value) out += value;
-      i = close;
-      continue;
-    }
-    out += path[i];
-  }
-  return out;
-}
-
 class Checker {
  public:
   Checker(const platform::DosView& view, EnvLookup lookup) : view_(view), lookup_(lookup) {}
@@ -60,9 +34,9 @@ class Checker {
     }
     records::ConfigRecord record;
     std::memcpy(&record, bytes.data(), sizeof record);
-    Path("logFilePath", record.logFilePath, sizeof record.logFilePath, false, false);
-    Path("gechoPath", record.gechoPath, sizeof record.gechoPath, true, true);
-    Path("reportsPath", record.reportsPath, sizeof record.reportsPath, true, false);
+    Path("logFilePath", record.logFilePath, sizeof record.logFilePath, false);
+    Path("gechoPath", record.gechoPath, sizeof record.gechoPath, true);
+    Path("reportsPath", record.reportsPath, sizeof record.reportsPath, true);
     if (record.logFileStyle >= records::LogStyleCount) {
       Say("logFileStyle: " + std::to_string(record.logFileStyle) +
           " names no log file style (0 FrontDoor to 3 D'Bridge)");
@@ -97,7 +71,7 @@ class Checker {
  private:
   void Say(const std::string& line) { findings.push_back(line); }
 
-  void Path(const char* key, const char* slot, std::size_t size, bool directory, bool percent) {
+  void Path(const char* key, const char* slot, std::size_t size, bool directory) {
     const std::optional<std::string> text = SlotText(slot, size);
     if (!text) {
       Say(std::string(key) + ": no end of text in its " + std::to_string(size) + " bytes");
@@ -108,7 +82,13 @@ class Checker {
           " characters; VARNCFG's editor takes " + std::to_string(records::PathMaxLength));
     }
     if (text->empty()) return;
-    std::string dir = Expand(*text, lookup_, percent);
+    // Expanded as VARNCFG's Paths screen expands a path to check it.
+    std::string dir = *text;
+    if (!records::ExpandPath(dir, lookup_)) {
+      Say(std::string(key) + ": longer than " + std::to_string(records::PathBufferSize - 1) +
+          " characters once its $[NAME] references are expanded");
+      return;
+    }
     if (!directory) {
       // The log file's directory: everything up to its last separator.
       const std::size_t cut = dir.find_last_of("\\/:");

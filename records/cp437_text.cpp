@@ -8,33 +8,24 @@ namespace records {
 
 std::string Cp437ToUtf8(const std::uint8_t* bytes, std::size_t size) {
   std::string text;
-  char buffer[4];
-  for (std::size_t i = 0; i < size; ++i) {
-    const int n = AppendUtf8(Cp437Table[bytes[i]].unicode, buffer);
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
+  for (std::size_t i = 0; i < size; ++i) AppendUtf8(Cp437Table[bytes[i]].unicode, text);
   return text;
 }
 
-namespace {
-
-// One code point from the front of `text`, or -1 for a malformed sequence.
-long NextCodePoint(std::string_view text, std::size_t& at) {
+long DecodeUtf8(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   int extra;
   long value;
+  long least;  // the smallest code point of that length: below it, overlong
   if (lead < 0x80) {
-    extra = 0;
-    value = lead;
+    ++at;
+    return lead;
   } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    value = lead & 0x1F;
+    extra = 1, value = lead & 0x1F, least = 0x80;
   } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    value = lead & 0x0F;
+    extra = 2, value = lead & 0x0F, least = 0x800;
   } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    value = lead & 0x07;
+    extra = 3, value = lead & 0x07, least = 0x10000;
   } else {
     return -1;
   }
@@ -44,17 +35,22 @@ long NextCodePoint(std::string_view text, std::size_t& at) {
     if ((next & 0xC0) != 0x80) return -1;
     value = (value << 6) | (next & 0x3F);
   }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
   at += static_cast<std::size_t>(extra) + 1;
   return value;
 }
 
-}  // namespace
+void AppendUtf8(char32_t unicode, std::string& out) {
+  char buffer[4];
+  const int n = AppendUtf8(unicode, buffer);
+  out.append(buffer, static_cast<std::size_t>(n));
+}
 
 Cp437Result Utf8ToCp437(std::string_view text) {
   Cp437Result result;
   std::size_t at = 0;
   while (at < text.size()) {
-    const long code = NextCodePoint(text, at);
+    const long code = DecodeUtf8(text, at);
     if (code < 0) {
       result.error = "the text is not valid UTF-8";
       return result;
@@ -75,22 +71,20 @@ Cp437Result Utf8ToCp437(std::string_view text) {
 bool IsUtf8(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
-    if (NextCodePoint(text, at) < 0) return false;
+    if (DecodeUtf8(text, at) < 0) return false;
   }
   return true;
 }
 
 std::string DosNameToUtf8(std::string_view name) {
   std::string host;
-  char buffer[4];
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
       host += c;
       continue;
     }
-    const int n = AppendUtf8(Cp437Table[byte].unicode, buffer);
-    host.append(buffer, static_cast<std::size_t>(n));
+    AppendUtf8(Cp437Table[byte].unicode, host);
   }
   return host;
 }
@@ -99,7 +93,7 @@ std::optional<std::string> Utf8NameToDos(std::string_view name) {
   std::string dos;
   std::size_t at = 0;
   while (at < name.size()) {
-    const long code = NextCodePoint(name, at);
+    const long code = DecodeUtf8(name, at);
     if (code < 0) return std::nullopt;
     const int byte =
         code < 0x80 ? static_cast<int>(code) : Cp437FromUnicode(static_cast<char32_t>(code));

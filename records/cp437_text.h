@@ -26,6 +26,14 @@ Cp437Result Utf8ToCp437(std::string_view text);
 // True when the text is well-formed UTF-8.
 bool IsUtf8(std::string_view text);
 
+// One code point from `text` at `at`, strictly: no overlong forms, no
+// surrogates, nothing above U+10FFFF. Moves `at` past it; -1 for a malformed
+// sequence, `at` left where it was.
+long DecodeUtf8(std::string_view text, std::size_t& at);
+
+// The UTF-8 form of `unicode` on the end of `out`.
+void AppendUtf8(char32_t unicode, std::string& out);
+
 // A name from a DOS path as the host spells it in a UTF-8 locale: bytes of
 // 80h and above become their characters, the rest stay as they are.
 std::string DosNameToUtf8(std::string_view name);

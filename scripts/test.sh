@@ -13,6 +13,7 @@ scripts/build.sh build-asan -DVARN_SANITIZE=ON
 # The package tests look at files and archives, which the plain tree has
 # checked: the sanitizers have nothing to add there.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+   LSAN_OPTIONS=suppressions="$PWD/../tests/support/lsan.supp" \
    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -LE package \
    -j"$jobs")
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARN_FUZZ=ON \

@@ -2,9 +2,13 @@
 
 #include <cerrno>
 
-#include "setup/path_expand.h"
+#include "records/path_expand.h"
 
 namespace setup {
+
+using records::ExpandPath;
+using records::PathParts;
+using records::SplitPath;
 
 // Asked without selecting the drive: selecting it and then the remembered
 // one again would re-enter the current directory by its name, which may

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "records/path_expand.h"
 #include "setup/path_check.h"
-#include "setup/path_expand.h"
 #include "setup/setup_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/line_editor.h"
@@ -14,6 +14,8 @@
 #include "toolkit/toolkit.h"
 
 namespace setup {
+
+using records::AddTrailingBackslash;
 namespace {
 
 // The text of a field, never read past its end (a full field has no NUL).

@@ -8,6 +8,7 @@
 
 #include "colours/info_screen.h"
 #include "records/config_record.h"
+#include "records/path_expand.h"
 #include "setup/path_disk.h"
 
 namespace records {
@@ -47,7 +48,7 @@ struct MenuTables {
 };
 
 // Looks up an environment variable; null when it is not set.
-using EnvLookup = std::function<const char*(const char*)>;
+using EnvLookup = records::EnvLookup;
 
 struct SetupState {
   SetupState();

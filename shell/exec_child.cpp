@@ -192,6 +192,7 @@ std::uint16_t RunChild(const ExecState& state, const std::string& path,
   std::fflush(nullptr);  // buffered output must not be written twice
 
   ParentSignals quiet;
+  const platform::EndingSignalsCovered covered(state.endingAction);
   const pid_t pid = fork();
   if (pid == 0) BecomeChild(state, path.c_str(), args.data(), envp, files, report[1], openMax);
   const int forkError = errno;

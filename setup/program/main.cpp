@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
       tk, view, [](const char* name) -> const char* { return std::getenv(name); },
       WorkingDirectory());
   states.exec.signals = &inheritedSignals;
+  // The same step should the run end while the Alt-Z shell's child runs.
+  states.exec.endingAction = records::RemoveUnsavedNewFile;
   states.shell.environment = shell::ProcessEnvironment();
 
   const int code = setup::RunVarncfg(tk, states);

@@ -9,17 +9,7 @@
 
 namespace {
 
-using testing_support::Bytes;
-using testing_support::NewConfig;
-using testing_support::NewEntry;
-using testing_support::RunConfig;
-using testing_support::Schedule;
-using testing_support::ScratchDir;
-
-void PutText(Bytes& bytes, std::size_t at, const std::string& text) {
-  std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(at));
-  bytes[at + text.size()] = 0;
-}
+using namespace testing_support;  // the runner and the record makers of run_config.h
 
 struct Files {
   Bytes config = NewConfig();
@@ -63,6 +53,11 @@ TEST(Check, ReportsEachProblemOnALineOfItsOwn) {
        "logFilePath: directory C:\\LOGS does not exist ({root}/LOGS on this host)\n"
        "reportsPath: directory C:\\VARN\\REPORTS does not exist ({root}/VARN/REPORTS on this "
        "host)\n",
+       1},
+      // Expanded by VARNCFG's own rules: names in upper case, a backslash
+      // behind each value in a directory.
+      {"references", [](Files& f) { PutText(f.config, 236, "$[home_of_reports]\\GONE\\"); },
+       "reportsPath: directory C:\\VARN\\GONE does not exist ({root}/VARN/GONE on this host)\n",
        1},
       {"no drive", [](Files& f) { PutText(f.config, 236, "Q:\\REPORTS\\"); },
        "reportsPath: directory Q:\\REPORTS does not exist (no such drive)\n", 1},
@@ -149,8 +144,7 @@ TEST(Check, ReadsRelativePathsFromTheDirectoryOfTheFiles) {
   root.Put("VARN/VARN.CFG", config);
   testing_support::ConfigOptions options;
   options.environment = {{"VARN_DRIVES", "C=" + root.path().string()}};
-  const auto run =
-      RunConfig(elsewhere, {"-C", (root / "VARN").string(), "check"}, options);
+  const auto run = RunConfig(elsewhere, {"-C", (root / "VARN").string(), "check"}, options);
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("logFilePath: directory LOGS does not exist (" + (root / "VARN").string() +
                 "/LOGS on this host)\n",

@@ -6,24 +6,15 @@
 
 namespace {
 
-using testing_support::Bytes;
-using testing_support::NewConfig;
-using testing_support::NewEntry;
-using testing_support::RunConfig;
-using testing_support::Schedule;
-using testing_support::ScratchDir;
-
-Bytes WithText(Bytes bytes, std::size_t at, const std::string& text) {
-  std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(at));
-  return bytes;
-}
+using namespace testing_support;  // the runner and the record makers of run_config.h
 
 // A directory with a VARN.CFG naming its paths and two schedules, the
 // second weekly on Monday and Friday.
 struct Sample {
   Sample() {
-    config = WithText(NewConfig(), 90, "C:\\GECHO\\GECHO.LOG");
-    config = WithText(config, 170, "C:\\GECHO\\");
+    config = NewConfig();
+    PutText(config, 90, "C:\\GECHO\\GECHO.LOG");
+    PutText(config, 170, "C:\\GECHO\\");
     Bytes weekly = NewEntry("WEEK@WNU.TXT");
     weekly[22] = 0x22;  // Mon, Fri
     weekly[28] = 6;     // not before 06:00
@@ -185,7 +176,8 @@ TEST(Set, KeepsTheBytesBehindATextsEndThatItDoesNotCover) {
   config[90 + old.size() + 3] = 0x5A;  // behind the NUL
   s.dir.Put("VARN.CFG", config);
   ASSERT_EQ(0, RunConfig(s.dir, {"set", "logFilePath", "C:\\A.LOG"}).status);
-  Bytes expected = WithText(config, 90, std::string("C:\\A.LOG") + '\0');
+  Bytes expected = config;
+  PutText(expected, 90, "C:\\A.LOG");
   std::fill(expected.begin() + 99, expected.begin() + 90 + static_cast<long>(old.size()), 0);
   EXPECT_EQ(expected, s.dir.Get("VARN.CFG"));
 }

@@ -10,13 +10,7 @@
 
 namespace {
 
-using testing_support::Bytes;
-using testing_support::NewConfig;
-using testing_support::NewEntry;
-using testing_support::RunConfig;
-using testing_support::Schedule;
-using testing_support::ScratchDir;
-using testing_support::WithInput;
+using namespace testing_support;  // the runner and the record makers of run_config.h
 
 // The least text: every field its new record's value.
 constexpr const char* ConfigOnly = "[config]\n";

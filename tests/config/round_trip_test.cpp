@@ -2,7 +2,10 @@
 // its text, and the text comes back from the files it wrote.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 
 #include "tests/config/run_config.h"
 
@@ -137,6 +140,25 @@ TEST(RoundTrip, ImportOverExistingFilesPutsBackTheExportedBytes) {
   ASSERT_EQ(0, RunConfig(dir, {"import", "-"}, testing_support::WithInput(text.out)).status);
   EXPECT_EQ(config, dir.Get(ConfigName));
   EXPECT_EQ(schedule, dir.Get(ScheduleName));
+}
+
+// The exported sample the documentation shows is what varn-config writes:
+// imported and exported again it comes back line for line.
+TEST(RoundTrip, TheDocumentedSampleIsAnExportedText) {
+  std::ifstream in(std::string(VARN_SOURCE_DIR) + "/docs/text-config.md");
+  const std::string doc(std::istreambuf_iterator<char>(in), {});
+  const std::string open = "```toml\n";
+  const std::size_t start = doc.find(open);
+  ASSERT_NE(std::string::npos, start);
+  const std::size_t end = doc.find("\n```", start + open.size());
+  ASSERT_NE(std::string::npos, end);
+  const std::string sample = doc.substr(start + open.size(), end + 1 - start - open.size());
+
+  ScratchDir dir;
+  dir.Put(ConfigName, testing_support::NewConfig());
+  const auto import = RunConfig(dir, {"import", "-"}, testing_support::WithInput(sample));
+  ASSERT_EQ(0, import.status) << import.err;
+  EXPECT_EQ(sample, RunConfig(dir, {"export"}).out);
 }
 
 }  // namespace

@@ -100,6 +100,12 @@ inline Bytes NewEntry(const std::string& name) {
   return r;
 }
 
+// Writes a record's text field: `text` and the NUL that ends it.
+inline void PutText(Bytes& bytes, std::size_t at, const std::string& text) {
+  std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(at));
+  bytes[at + text.size()] = 0;
+}
+
 inline Bytes Schedule(const std::vector<Bytes>& entries) {
   Bytes file{1};
   for (const Bytes& e : entries) file.insert(file.end(), e.begin(), e.end());

@@ -2,6 +2,8 @@
 // above its prompt, Ctrl-C for the shell's programs only, and after "exit"
 // VARNCFG exactly as it was.
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include "shell_session.h"
 
@@ -70,22 +72,50 @@ TEST_F(ShellE2eTest, FromTheMainMenuAndBackToTheSameScreen) {
 TEST(ShellSignalsE2eTest, TheShellGetsTheSignalsVarncfgWasStartedWith) {
   VarncfgSession session("ShellSignals");
   session.WriteConfig();
-  session.inChild = [] { return ::signal(SIGUSR1, SIG_IGN) != SIG_ERR; };
+  session.inChild = [] {
+    return ::signal(SIGUSR1, SIG_IGN) != SIG_ERR && ::signal(SIGHUP, SIG_IGN) != SIG_ERR;
+  };
   session.Start();
   ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
   session.Keys("M-z");
   ASSERT_TRUE(session.WaitFor(Sentence)) << session.Screen();
-  // Bits of the ignored-signal mask: SIGUSR1 is 10, SIGTERM 15. The quotes
-  // keep "-end" out of the echoed command line, so only the output has it.
+  // Bits of the ignored-signal mask: SIGHUP is 1, SIGUSR1 10, SIGTERM 15.
+  // The quotes keep "-end" out of the echoed command line, so only the
+  // output has it.
   session.Type(
       "m=0x$(sh -c 'grep SigIgn /proc/self/status' | tr -dc 0-9a-f); "
-      "echo usr1-$(( (m >> 9) & 1 ))-term-$(( (m >> 14) & 1 ))-e''nd");
+      "echo hup-$(( m & 1 ))-usr1-$(( (m >> 9) & 1 ))-term-$(( (m >> 14) & 1 ))-e''nd");
   session.Keys("Enter");
   ASSERT_TRUE(session.WaitFor("-end")) << session.Screen();
-  EXPECT_NE(session.Screen().find("usr1-1-term-0-end"), std::string::npos) << session.Screen();
+  EXPECT_NE(session.Screen().find("hup-1-usr1-1-term-0-end"), std::string::npos)
+      << session.Screen();
   session.Type("exit");
   session.Keys("Enter");
   ASSERT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// A COMSPEC that names a file the host cannot run (a script without the
+// execute bit) is no command processor: Alt-Z opens SHELL instead.
+TEST(ShellComspecE2eTest, AComspecThatCannotRunGivesWayToShell) {
+  VarncfgSession session;
+  session.WriteConfig();
+  const fs::path script = session.Dir() / "plain.sh";
+  std::ofstream(script) << "echo not-a-shell\n";
+  fs::permissions(script, fs::perms::owner_read | fs::perms::owner_write);
+  session.environment = {"COMSPEC=" + script.string(), "SHELL=/bin/sh"};
+  session.Start();
+  ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  session.Keys("M-z");
+  ASSERT_TRUE(session.WaitFor(Sentence)) << session.Screen();
+  session.Type("echo in-the-$((6*7))-shell");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("in-the-42-shell")) << session.Screen();
+  session.Type("exit");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  ASSERT_TRUE(session.WaitFor(MainMenuHelp)) << session.Screen();
   session.Keys("Escape");
   EXPECT_EQ(session.WaitForExit(), 0);
 }

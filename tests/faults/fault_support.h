@@ -45,6 +45,12 @@ struct FileState {
   }
 };
 
+// What a program run in `dir` wrote to its standard error (dir/stderr).
+inline std::string Errors(const Scratch& dir) {
+  const Bytes bytes = FileBytes(dir / "stderr");
+  return std::string(bytes.begin(), bytes.end());
+}
+
 inline FileState StateOf(const fs::path& path) {
   FileState state;
   struct stat st {};

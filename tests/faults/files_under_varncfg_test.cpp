@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "tests/faults/config_bytes.h"
@@ -13,13 +12,6 @@
 
 namespace faults {
 namespace {
-
-namespace term = testing_support::term;
-
-std::string Errors(const Scratch& dir) {
-  const Bytes bytes = FileBytes(dir / "stderr");
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // A SETUP.GE of revision `revision` and nothing else.
 Bytes SetupGe(std::uint16_t revision) {
@@ -36,30 +28,79 @@ testing_support::PtyOptions WithGe(const Scratch& dir) {
   return options;
 }
 
+// A first start: no VARN.CFG, and Space makes the empty one that the first
+// save fills; true at the GE message that follows, with the file there.
+::testing::AssertionResult MadeOnFirstStart(PtySession& p, const Scratch& dir) {
+  if (!p.WaitFor("VARN.CFG not found!")) return ::testing::AssertionFailure() << "no first screen";
+  p.Send(" ");
+  if (!p.WaitFor("GE environment variable not set")) {
+    return ::testing::AssertionFailure() << "no GE message";
+  }
+  if (!fs::exists(dir / "VARN.CFG")) return ::testing::AssertionFailure() << "no VARN.CFG";
+  return ::testing::AssertionSuccess();
+}
+
 // No VARN.CFG, Space: however the run ends before its first save, the
-// empty file it made goes with it.
+// empty file it made goes with it, also while the Alt-Z shell runs. A
+// signal ends the run as that signal.
 TEST(FirstStart, EndedBeforeTheFirstSaveLeavesNoVarnCfg) {
   const struct {
     const char* name;
-    std::function<void(PtySession&)> end;
+    bool inShell;
+    int signal;  // 0: the terminal is closed
   } cases[] = {
-      {"SIGHUP", [](PtySession& p) { ::kill(p.pid(), SIGHUP); }},
-      {"SIGTERM", [](PtySession& p) { ::kill(p.pid(), SIGTERM); }},
-      {"terminal closed", [](PtySession& p) { p.CloseMaster(); }},
+      {"SIGHUP", false, SIGHUP},
+      {"SIGTERM", false, SIGTERM},
+      {"terminal closed", false, 0},
+      {"SIGHUP in the shell", true, SIGHUP},
+      {"SIGTERM in the shell", true, SIGTERM},
+      {"terminal closed in the shell", true, 0},
   };
   for (const auto& c : cases) {
     Scratch dir;
     PtySession p(VarncfgIn(dir.path()));
-    ASSERT_TRUE(p.WaitFor("VARN.CFG not found!")) << c.name;
-    p.Send(" ");
-    ASSERT_TRUE(p.WaitFor("GE environment variable not set")) << c.name;
-    ASSERT_TRUE(fs::exists(dir / "VARN.CFG")) << c.name;
+    ASSERT_TRUE(MadeOnFirstStart(p, dir)) << c.name;
     p.Send(term::Enter);
     ASSERT_TRUE(p.WaitFor("Scheduler")) << c.name;
-    c.end(p);
-    EXPECT_NE(p.WaitExit(), -1) << c.name;
+    if (c.inShell) {
+      p.Send("\x1bz");
+      ASSERT_TRUE(p.WaitFor("Use the EXIT command to return to VARNCFG.")) << c.name;
+      // The shell's own prompt: the command processor is running.
+      p.Send("echo shell-$((6*7))\r");
+      ASSERT_TRUE(p.WaitFor("shell-42")) << c.name;
+    }
+    if (c.signal != 0) {
+      ::kill(p.pid(), c.signal);
+    } else {
+      p.CloseMaster();
+    }
+    const int status = p.WaitExit();
+    EXPECT_NE(status, -1) << c.name;
+    if (c.signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+          << c.name << ": status " << status;
+    }
     EXPECT_FALSE(fs::exists(dir / "VARN.CFG")) << c.name;
   }
+}
+
+// SIGKILL leaves no moment to remove it: the empty file stays, and the next
+// start calls it outdated.
+TEST(KilledVarncfg, ANewFileStaysEmptyAndIsReportedOutdatedNextTime) {
+  Scratch dir;
+  {
+    PtySession p(VarncfgIn(dir.path()));
+    ASSERT_TRUE(MadeOnFirstStart(p, dir));
+    ::kill(p.pid(), SIGKILL);
+    p.WaitExit();
+  }
+  EXPECT_TRUE(fs::exists(dir / "VARN.CFG"));
+  EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
+  PtySession next(VarncfgIn(dir.path()));
+  ASSERT_TRUE(next.WaitFor("VARN.CFG is outdated.. Delete or upgrade.."));
+  next.Send(term::Enter);
+  EXPECT_TRUE(WIFEXITED(next.WaitExit()));
+  EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
 }
 
 // The import's fatal end says why, and the empty file stays for the next

@@ -13,6 +13,7 @@ namespace faults {
 
 using testing_support::PtySession;
 using testing_support::SameModes;
+namespace term = testing_support::term;
 
 // `inChild` runs in the child before exec (false: the child gives up).
 inline testing_support::PtyOptions VarncfgIn(const std::filesystem::path& dir,

@@ -191,6 +191,23 @@ TEST(TerminalControl, KeysTypedWithAltZAreNotReplayedAfterTheShell) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Two Esc keys that arrive in one read (typed fast, or over a slow link)
+// are two Escs: from Options the first closes the window and the second
+// leaves the main menu, which ends an unchanged run.
+TEST(TerminalControl, TwoEscKeysInOneReadAreTwoEscs) {
+  Scratch dir;
+  PtySession s(Varncfg(dir));
+  ASSERT_TRUE(s.WaitFor(BarOnPaths));
+  s.Send(term::Down + term::Enter);
+  ASSERT_TRUE(s.WaitFor("Keep SUMMARY.LOG"));
+  s.Send(term::Esc + term::Esc);
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.AltScreen(); }, "the main menu to be left"));
+  const int status = s.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
+}
+
 // What the terminal sends for a click, a paste, focus, the Up key and the
 // keypad's 1, and how it shows a letter: all as on a terminal nobody set up.
 void ExpectPlainTerminal(PtySession& s, const char* when) {

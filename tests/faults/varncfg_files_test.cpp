@@ -1,6 +1,6 @@
-// VARNCFG and its files when things go wrong: a second VARNCFG, a kill
-// before the first save, files and directories it may not write, a file of
-// another owner, a disk that is full.
+// VARNCFG and its files when things go wrong: a second VARNCFG, files and
+// directories it may not write, a file of another owner, a disk that is
+// full.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -14,13 +14,6 @@
 
 namespace faults {
 namespace {
-
-namespace term = testing_support::term;
-
-std::string Errors(const Scratch& dir) {
-  const Bytes bytes = FileBytes(dir / "stderr");
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // Options, "Keep SUMMARY.LOG" switched on, back, and "y" to save.
 void ChangeAndSave(PtySession& p) {
@@ -59,25 +52,6 @@ TEST(SecondVarncfg, EndsWithTheLockErrorAndTouchesNoFile) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(StateOf(dir / "VARN.CFG") == config);
   EXPECT_TRUE(StateOf(dir / "SCHEDULE.DAT") == schedule);
-}
-
-TEST(KilledVarncfg, ANewFileStaysEmptyAndIsReportedOutdatedNextTime) {
-  Scratch dir;
-  {
-    PtySession p(VarncfgIn(dir.path()));
-    ASSERT_TRUE(p.WaitFor("VARN.CFG not found!"));
-    p.Send(" ");
-    ASSERT_TRUE(p.WaitFor("GE environment variable not set"));
-    ::kill(p.pid(), SIGKILL);
-    p.WaitExit();
-  }
-  EXPECT_TRUE(fs::exists(dir / "VARN.CFG"));
-  EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
-  PtySession next(VarncfgIn(dir.path()));
-  ASSERT_TRUE(next.WaitFor("VARN.CFG is outdated.. Delete or upgrade.."));
-  next.Send(term::Enter);
-  EXPECT_TRUE(WIFEXITED(next.WaitExit()));
-  EXPECT_EQ(fs::file_size(dir / "VARN.CFG"), 0u);
 }
 
 // As user 65534, which cannot write what root owns: the run ends with the

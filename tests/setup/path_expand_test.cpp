@@ -1,5 +1,5 @@
 // Expanding $[NAME] references and rebuilding paths from their parts.
-#include "setup/path_expand.h"
+#include "records/path_expand.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-namespace setup {
+namespace records {
 namespace {
 
 const std::map<std::string, std::string> Environment = {
@@ -103,4 +103,4 @@ TEST(AddTrailingBackslash, OnlyWhenThereIsRoomAndNeed) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace records

@@ -9,34 +9,19 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "records/cp437_text.h"
 
 namespace testing_support {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
@@ -167,6 +152,10 @@ PtySession::PtySession(PtyOptions options)
            "HOME=" + options.dir.string()};
   }
   env.insert(env.end(), options.moreEnv.begin(), options.moreEnv.end());
+  // The sanitizers' settings of the test run hold for the program too.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
   std::vector<std::string> args{options.program};
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv, envp;
@@ -265,7 +254,7 @@ std::string PtySession::Row(int row) const {
       continue;
     }
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-      AppendUtf8(text, cell.chars[i]);
+      records::AppendUtf8(static_cast<char32_t>(cell.chars[i]), text);
     kept = text.size();
   }
   text.resize(kept);
@@ -286,7 +275,7 @@ Cell PtySession::At(int row, int col) const {
     result.text = " ";
   } else {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-      AppendUtf8(result.text, cell.chars[i]);
+      records::AppendUtf8(static_cast<char32_t>(cell.chars[i]), result.text);
   }
   result.fg = ColourIndex(cell.fg, true);
   result.bg = ColourIndex(cell.bg, false);
@@ -319,8 +308,11 @@ std::string PtySession::Describe() const {
     if (condition()) return ::testing::AssertionSuccess();
     if (Clock::now() >= deadline) break;
     // Nothing more will come: every key typed is read, the screen is
-    // still, and the program sleeps until the next key.
-    if (Clock::now() - lastOutput > std::chrono::milliseconds(300) && PendingInput() == 0 &&
+    // still, and the program sleeps until the next key. Keys written to the
+    // master reach the slave's read queue (what PendingInput counts) only
+    // when the kernel flushes its pty buffer, which a loaded machine can
+    // put off for a few hundred milliseconds: give it a second.
+    if (Clock::now() - lastOutput > std::chrono::milliseconds(1000) && PendingInput() == 0 &&
         !reaped_ && WaitsForInput(pid_)) {
       return ::testing::AssertionFailure()
              << "the program waits for a key the test does not give, while the test waits for "

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_dir.h"
 #include "tests/support/standin_terminal.h"
 
 namespace {
@@ -119,20 +120,15 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class InsideAMultiplexer : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/varn-mux-XXXXXX";
-    dir_ = mkdtemp(dir);
-    chmod(dir_.c_str(), 0700);  // screen wants its socket directory private
-  }
   void TearDown() override {
     if (GetParam().tmux)
       RunCommand("tmux -S " + dir_ + "/sock kill-server");
     else
       RunCommand(Env() + "screen -S varn-test -X quit");
-    std::filesystem::remove_all(dir_);
   }
   std::string Env() const { return "env SCREENDIR=" + dir_ + " LC_ALL=C.UTF-8 "; }
-  std::string dir_;
+  testing_support::ScratchDir scratch_{0700};  // screen wants its socket directory private
+  const std::string dir_ = scratch_.path().string();
 };
 
 TEST_P(InsideAMultiplexer, EveryRowShowsWhole) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/scratch_dir.h"
 #include "tests/support/standin_terminal.h"
 
 namespace {
@@ -47,8 +48,7 @@ bool SameModes(const termios& a, const termios& b) {
 class EchoSession {
  public:
   explicit EchoSession(int cols = 80, int rows = 25) {
-    char dir[] = "/tmp/varn-tty-XXXXXX";
-    log_ = std::string(mkdtemp(dir)) + "/keys";
+    log_ = (dir_ / "keys").string();
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -77,7 +77,6 @@ class EchoSession {
     }
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
-    std::remove(log_.c_str());
   }
   EchoSession(const EchoSession&) = delete;
   EchoSession& operator=(const EchoSession&) = delete;
@@ -160,6 +159,7 @@ class EchoSession {
   standin::Terminal* terminal_ = nullptr;
   bool answers_ = false;
   termios before_{};
+  testing_support::ScratchDir dir_;  // before log_, which lies in it
   std::string log_;
   std::string output_;
 };

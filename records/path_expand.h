@@ -1,14 +1,17 @@
-// Paths as the Paths screen stores them may hold environment references
-// written $[NAME]; these rewrite a copy with the references expanded, for
-// checking and creating directories. The stored text never changes.
+// Paths as VARN.CFG stores them may hold environment references written
+// $[NAME]; these rewrite a copy with the references expanded, for checking
+// and creating directories, as the Paths screen and varn-config's check do.
+// The stored text never changes.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
-#include "setup/setup_state.h"
+namespace records {
 
-namespace setup {
+// Looks an environment variable up: its value, or null when it is not set.
+using EnvLookup = std::function<const char*(const char*)>;
 
 // The working buffers hold 80 bytes with the NUL: a longer expansion is cut,
 // and the expansions say so by returning false.
@@ -36,4 +39,4 @@ struct PathParts {
 };
 PathParts SplitPath(const std::string& path);
 
-}  // namespace setup
+}  // namespace records

@@ -1,8 +1,8 @@
-#include "setup/path_expand.h"
+#include "records/path_expand.h"
 
 #include <cstring>
 
-namespace setup {
+namespace records {
 namespace {
 
 // False when the text had to be cut.
@@ -110,4 +110,4 @@ PathParts SplitPath(const std::string& path) {
   return parts;
 }
 
-}  // namespace setup
+}  // namespace records
