@@ -133,27 +133,44 @@ struct ParentSignals {
 // A child that stops (kill -STOP, a shell's suspend) would leave the
 // keyboard to a stopped process group, with this program waiting for it.
 // The stop is passed on as a job-control shell expects: this program stops
-// too, so the shell that started it gets the terminal; once continued (fg)
-// it gives the terminal back to the child's group and continues the child.
-// Where nobody could continue this program (an orphaned process group, or
-// stops switched off) its SIGTSTP is ignored and the child goes on at once.
+// too, so the shell that started it gets the terminal, and only once it is
+// in the foreground again (fg) does it hand the terminal to the child's
+// process group and continue it; sent on in the background (bg) it stops
+// again, as a background job that wants the terminal does. Where nobody
+// could continue this program (no job-control shell above it, or stops
+// switched off) the child goes on at once.
+bool StoppedByJobControl() {
+  struct sigaction stop {};
+  sigaction(SIGTSTP, nullptr, &stop);
+  const pid_t parent = getppid();
+  return stop.sa_handler == SIG_DFL && getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
+}
+
 void PassOnStop(pid_t child) {
-  const bool terminal = isatty(STDIN_FILENO) != 0;
-  const pid_t group = terminal ? tcgetpgrp(STDIN_FILENO) : -1;
-  raise(SIGTSTP);
-  const bool own = group <= 0 || group == getpgrp();
-  if (!own) {
-    // Setting the foreground from the background raises SIGTTOU unless it
-    // is blocked.
+  const pid_t group = getpgid(child);
+  const pid_t own = getpgrp();
+  if (group <= 0 || group == own) {
+    raise(SIGTSTP);
+    kill(child, SIGCONT);
+    return;
+  }
+  if (StoppedByJobControl()) {
+    for (;;) {
+      raise(SIGTSTP);
+      const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+      if (foreground < 0 || foreground == own || foreground == group) break;
+    }
+  }
+  if (tcgetpgrp(STDIN_FILENO) == own) {
+    // Setting the foreground raises SIGTTOU unless it is blocked.
     sigset_t ttou, previous;
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &previous);
     tcsetpgrp(STDIN_FILENO, group);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    kill(-group, SIGCONT);
   }
-  kill(child, SIGCONT);
+  kill(-group, SIGCONT);
 }
 
 std::uint16_t ResultOfStatus(int status) {

@@ -123,6 +123,13 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   EXPECT_NE(s.WaitExit(), -1);
 }
 
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
 // The Alt-Z shell stops itself (kill -STOP, a shell's suspend). Started
 // from a job-control shell, VARNCFG stops with it, and fg continues both;
 // started where nobody could continue it, the shell goes on at once. Either
@@ -143,7 +150,8 @@ TEST(TerminalControl, AStoppedAltZShellIsNeverLeftHoldingTheKeyboard) {
     PtySession s(options);
     if (fromJobControlShell) {
       ASSERT_TRUE(s.WaitFor("$ "));
-      s.Send(std::string(VARN_BUILD_DIR) + "/varncfg\r");
+      // set -b: the shell tells of a job's stop at once, not at its next prompt.
+      s.Send("set -b; " + std::string(VARN_BUILD_DIR) + "/varncfg\r");
     }
     ASSERT_TRUE(Started(s));
     s.Send("\x1bz");
@@ -151,6 +159,13 @@ TEST(TerminalControl, AStoppedAltZShellIsNeverLeftHoldingTheKeyboard) {
     s.Send("kill -STOP $$; echo back-$((20+22))\r");
     if (fromJobControlShell) {
       ASSERT_TRUE(s.WaitFor("Stopped"));
+      // Sent on in the background, VARNCFG stops again and the terminal
+      // stays the shell's.
+      s.Send("bg\r");
+      ASSERT_TRUE(s.WaitUntil([&] { return Occurrences(s.Screen(), "Stopped") >= 2; },
+                              "VARNCFG to stop again"));
+      s.Send("echo outer-$((40+2))\r");
+      ASSERT_TRUE(s.WaitFor("outer-42"));
       s.Send("fg\r");
     }
     ASSERT_TRUE(s.WaitFor("back-42"));
