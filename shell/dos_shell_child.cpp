@@ -1,9 +1,9 @@
 #include "shell/dos_shell_child.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
+#include "platform/foreground.h"
 #include "shell/exec.h"
 
 namespace shell {
@@ -22,19 +22,10 @@ void ReclaimForeground() {
     if (fd < 0) return;
     opened = true;
   }
-  const pid_t own = ::getpgrp();
-  const pid_t foreground = ::tcgetpgrp(fd);
-  if (foreground != -1 && foreground != own) {
-    // A process group in the background that sets the foreground gets
-    // SIGTTOU unless it is blocked.
-    sigset_t ttou;
-    sigset_t previous;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    ::sigprocmask(SIG_BLOCK, &ttou, &previous);
-    ::tcsetpgrp(fd, own);
-    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-  }
+  // Taken back only from the child's group once it has ended; a
+  // job-control shell that took the terminal while this program was
+  // stopped keeps it until its fg.
+  platform::ClaimForeground(fd);
   if (opened) ::close(fd);
 }
 

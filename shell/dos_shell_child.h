@@ -15,7 +15,9 @@ struct ExecState;
 std::uint16_t RunCommandProcessor(ExecState& exec, const std::vector<std::string>& environment);
 
 // Makes this process's group the terminal's foreground group again when a
-// child left another group there (a shell with job control may).
+// child left another group there (a shell with job control may) and that
+// group has ended; never takes it from a live group (the shell that started
+// this program, after stopping it).
 void ReclaimForeground();
 
 }  // namespace shell

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/foreground.h"
 #include "platform/locale.h"
 #include "platform/tty/signal_guard.h"
 
@@ -159,14 +160,18 @@ RealTerminal::RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, 
 
 RealTerminal::~RealTerminal() { Shutdown(); }
 
-void RealTerminal::TakeTerminal(bool dropTypedKeys) {
-  // Taking the terminal covers whatever a continue or a resize asked for
-  // so far; one that comes while it is taken asks again.
+// Taking the terminal covers whatever a continue or a resize asked for so
+// far; one that comes while it is taken asks again.
+void RealTerminal::WatchSignals() {
   tty::signal_guard::TakeContinued();
   tty::signal_guard::TakeStopAsked();
   tty::signal_guard::TakeResized();
   tty::signal_guard::InstallHandlers();
   tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
+}
+
+void RealTerminal::TakeTerminal(bool dropTypedKeys) {
+  WatchSignals();
   const termios raw = RawModes(found_);
   tcsetattr(InputFd, dropTypedKeys ? TCSAFLUSH : TCSADRAIN, &raw);
   if (dropTypedKeys) decoder_.Clear();
@@ -256,6 +261,8 @@ bool RealTerminal::StopHandingBack() {
 // foreground again; the shell's fg sends no continue to a running job.
 bool RealTerminal::TakeBackAfterStop() {
   if (!owned_ || shut_ || lost_) return false;
+  // Left with a group that has ended (the Alt-Z shell's) it is nobody's.
+  ClaimForeground(InputFd);
   inBackground_ = !InForeground();
   if (inBackground_) return false;
   if (handedBack_) {
@@ -358,16 +365,15 @@ bool RealTerminal::Suspend() {
 
 bool RealTerminal::Resume() {
   if (shut_ || owned_) return false;
-  // The child may have left another process group in the foreground.
-  const pid_t us = getpgrp();
-  if (tcgetpgrp(InputFd) != us) {
-    struct sigaction ignore {
-    }, old{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGTTOU, &ignore, &old);
-    tcsetpgrp(InputFd, us);
-    sigaction(SIGTTOU, &old, nullptr);
+  // The child may have left its own process group in the foreground. Any
+  // other is the shell's that took the terminal while this program was
+  // stopped and continued it in the background: kept off the terminal, as
+  // after bg, until the shell's fg.
+  if (!ClaimForeground(InputFd)) {
+    WatchSignals();
+    owned_ = true;
+    inBackground_ = true;
+    return true;
   }
   TakeTerminal(true);
   return true;

@@ -51,6 +51,8 @@ class RealTerminal final : public Terminal {
 
  private:
   RealTerminal(tty::TerminalCaps caps, tty::KeyDecoderOptions keys, termios found, Size size);
+  // Stops, continues, resizes and ending signals reach this terminal.
+  void WatchSignals();
   // Raw modes, alternate screen, every cell to be drawn; `dropTypedKeys`:
   // what was typed before (for another program) is dropped.
   void TakeTerminal(bool dropTypedKeys);

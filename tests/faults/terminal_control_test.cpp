@@ -184,6 +184,72 @@ TEST(TerminalControl, AStoppedAltZShellIsNeverLeftHoldingTheKeyboard) {
   }
 }
 
+// The one child of `parent` has ended and waits to be reaped.
+bool Zombie(pid_t parent) {
+  const std::vector<pid_t> children = ChildrenOf(parent);
+  if (children.size() != 1) return false;
+  std::ifstream stat("/proc/" + std::to_string(children[0]) + "/stat");
+  std::string pid, name, state;
+  stat >> pid >> name >> state;
+  return state == "Z";
+}
+
+// VARNCFG itself is stopped from elsewhere while the Alt-Z shell runs: the
+// shell that started it takes the terminal, and the Alt-Z shell, in the
+// background now, meets the end of its input and ends. Continued with kill
+// -CONT, VARNCFG is a background job: it neither draws over that shell nor
+// takes its keyboard, until fg brings it back with its screen.
+TEST(TerminalControl, StoppedDuringAltZAndContinuedLeavesTheTerminalToTheShell) {
+  Scratch dir;
+  WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+  testing_support::PtyOptions options = VarncfgIn(dir.path());
+  options.program = "/bin/bash";
+  options.args = {"--norc", "--noprofile", "-i"};
+  options.errorsOnTerminal = true;  // the shell's prompt
+  options.moreEnv = {"PS1=$ "};
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("$ "));
+  s.Send("set -b; " + std::string(VARN_BUILD_DIR) + "/varncfg\r");
+  ASSERT_TRUE(Started(s));
+  const std::vector<pid_t> children = ChildrenOf(s.pid());
+  ASSERT_EQ(children.size(), 1u);
+  const pid_t varncfg = children[0];
+  s.Send("\x1bz");
+  ASSERT_TRUE(s.WaitFor(Sentence));
+  // As a shell that reads its next line in the background does, this one
+  // ends once VARNCFG has stopped.
+  s.Send("while ! grep -q '^State:.T' /proc/$PPID/status; do sleep 0.05; done; exit\r");
+  ASSERT_TRUE(s.WaitFor("exit"));
+  s.Settle();
+
+  ::kill(varncfg, SIGSTOP);
+  ASSERT_TRUE(s.WaitFor("Stopped"));
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(varncfg).empty() || Zombie(varncfg); },
+                          "the Alt-Z shell to end"));
+  s.Send("clear\r");
+  ASSERT_TRUE(s.WaitForGone(Sentence));
+
+  ::kill(varncfg, SIGCONT);
+  s.Settle(std::chrono::milliseconds(400));
+  EXPECT_EQ(s.Screen().find(MainMenu), std::string::npos) << "drawn over the shell\n" << s.Screen();
+  EXPECT_FALSE(RawModes(s.ModesNow())) << "the shell's modes changed from the background";
+  s.Send("echo outer-$((40+2))\r");
+  ASSERT_TRUE(s.WaitFor("outer-42"));
+
+  s.Send("fg\r");
+  ASSERT_TRUE(s.WaitFor(MainMenu));
+  EXPECT_TRUE(RawModes(s.ModesNow()));
+  s.Send(term::Down);
+  ASSERT_TRUE(s.WaitFor(BarOnOptions));
+  s.Send(term::Esc);
+  ASSERT_TRUE(s.WaitForGone(BarOnOptions));
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+  s.Send("echo status-$?-\r");
+  EXPECT_TRUE(s.WaitFor("status-0-"));
+  s.Send("exit\r");
+  EXPECT_NE(s.WaitExit(), -1);
+}
+
 // Alt-Z and Enter in one write: the shell opens, and after it the Enter
 // does not open Paths; neither does anything typed before the shell ends.
 TEST(TerminalControl, KeysTypedWithAltZAreNotReplayedAfterTheShell) {

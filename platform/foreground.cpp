@@ -1,0 +1,26 @@
+#include "platform/foreground.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool ClaimForeground(int fd) {
+  const pid_t own = ::getpgrp();
+  const pid_t foreground = ::tcgetpgrp(fd);
+  if (foreground < 0 || foreground == own) return true;
+  if (foreground > 0 && !(::kill(-foreground, 0) < 0 && errno == ESRCH)) return false;
+  // A process group in the background that sets the foreground gets
+  // SIGTTOU unless it is blocked.
+  sigset_t ttou;
+  sigset_t previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &previous);
+  ::tcsetpgrp(fd, own);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return true;
+}
+
+}  // namespace platform
