@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "records/bare_name.h"
 #include "records/new_file_guard.h"
@@ -32,9 +34,28 @@ int ConfigFile::OpenLocked(int flags, int& fd) const {
   return 0;
 }
 
+int ConfigFile::ReadHead(RecordBytes& bytes) const {
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<int>(got);
+}
+
+void ConfigFile::AcceptContents() {
+  KeepAsItIs();
+  knownLength_ = std::max(ReadHead(known_), 0);
+}
+
 int ConfigFile::Open() {
   name_ = directory_.NameOf(ConfigFileName);
-  return OpenLocked(O_RDWR, fd_);
+  const int error = OpenLocked(O_RDWR, fd_);
+  if (error == 0) knownLength_ = std::max(ReadHead(known_), 0);
+  return error;
 }
 
 int ConfigFile::Create() {
@@ -44,19 +65,19 @@ int ConfigFile::Create() {
   if (error == 0) {
     ArmNewFileGuard(directory_.fd(), fd_, name_.c_str());
     guarded_ = true;
+    knownLength_ = 0;
   }
   return error;
 }
 
 bool ConfigFile::Read(records::ConfigRecord& record) {
-  auto* bytes = reinterpret_cast<unsigned char*>(&record);
-  std::size_t got = 0;
-  while (got < records::ConfigSize) {
-    const ssize_t n = ::pread(fd_, bytes + got, records::ConfigSize - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
+  RecordBytes bytes{};
+  const int got = ReadHead(bytes);
+  if (got < 0) return false;
+  known_ = bytes;
+  knownLength_ = got;
+  if (static_cast<std::size_t>(got) != records::ConfigSize) return false;
+  std::memcpy(&record, bytes.data(), records::ConfigSize);
   return true;
 }
 
@@ -65,8 +86,14 @@ int ConfigFile::Write(const records::ConfigRecord& record) {
   do {
     n = ::pwrite(fd_, &record, records::ConfigSize, 0);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) return errno;
-  if (static_cast<std::size_t>(n) != records::ConfigSize) return ENOSPC;
+  if (static_cast<std::size_t>(n) != records::ConfigSize) {
+    const int error = n < 0 ? errno : ENOSPC;
+    // Whatever part of the record reached the file is this run's own.
+    knownLength_ = std::max(ReadHead(known_), 0);
+    return error;
+  }
+  std::memcpy(known_.data(), &record, records::ConfigSize);
+  knownLength_ = static_cast<int>(records::ConfigSize);
   if (::fsync(fd_) != 0) return errno;
   KeepAsItIs();
   return 0;
@@ -99,8 +126,15 @@ ConfigName ConfigFile::NameNow() const {
   const std::string name = directory_.NameOf(ConfigFileName);
   if (::fstatat(directory_.fd(), name.c_str(), &named, 0) != 0)
     return errno == ENOENT || errno == ENOTDIR ? ConfigName::Missing : ConfigName::Held;
-  return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? ConfigName::Held
-                                                                    : ConfigName::Replaced;
+  if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return ConfigName::Replaced;
+  // The same file, but perhaps written into (a copy over it keeps the
+  // inode): only the record counts, the bytes behind it are not this run's.
+  RecordBytes now{};
+  const int length = ReadHead(now);
+  if (length < 0) return ConfigName::Held;
+  const bool same =
+      length == knownLength_ && std::equal(now.begin(), now.begin() + length, known_.begin());
+  return same ? ConfigName::Held : ConfigName::Changed;
 }
 
 int ConfigFile::TakeOver(bool create) {
@@ -116,6 +150,7 @@ int ConfigFile::TakeOver(bool create) {
   KeepAsItIs();
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
+  knownLength_ = std::max(ReadHead(known_), 0);
   return 0;
 }
 

@@ -1,10 +1,13 @@
 // VARN.CFG on disk: opened (or created) once inside the run's directory,
 // held under an exclusive lock until the run ends, read once and rewritten
-// in place. Another program may still replace or remove the name (the lock
-// binds only those that ask for it); NameNow tells, and TakeOver moves the
-// hold to the file that stands at the name now.
+// in place. Another program may still replace or remove the name, or write
+// into the held file itself (the lock binds only those that ask for it);
+// NameNow tells, TakeOver moves the hold to the file that stands at the
+// name now, and AcceptContents takes another program's bytes as they are.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "records/config_record.h"
@@ -14,7 +17,8 @@ namespace records {
 
 // What the name VARN.CFG in the run's directory stands for now.
 enum class ConfigName {
-  Held,      // the file this run holds
+  Held,      // the file this run holds, as this run last read or wrote it
+  Changed,   // the file this run holds, its record written by someone else
   Replaced,  // another file
   Missing,   // nothing
 };
@@ -48,8 +52,14 @@ class ConfigFile {
   void KeepAsItIs();
 
   // Compares the held file with what the name stands for now (device and
-  // inode); a file that cannot be looked at counts as held.
+  // inode), and the held file's first ConfigSize bytes with those this run
+  // last read or wrote; a file that cannot be looked at or read counts as
+  // held.
   ConfigName NameNow() const;
+  // The held file's bytes as they are now become the ones this run knows
+  // (the answer to Changed: the other program's record stands); the file
+  // is no unsaved new file of this run any more.
+  void AcceptContents();
   // Opens and locks the file that stands at the name now, as Open does
   // (with `create`: makes it, as Create does, where nothing stands); on
   // success it is the held file (the old one is closed), else the old hold
@@ -62,12 +72,21 @@ class ConfigFile {
   std::string path() const { return directory_.name() + "/" + name_; }
 
  private:
+  using RecordBytes = std::array<unsigned char, records::ConfigSize>;
+
   int OpenLocked(int flags, int& fd) const;
+  // Up to ConfigSize bytes from offset 0 of the held file into `bytes`;
+  // their count, or -1 when they cannot be read.
+  int ReadHead(RecordBytes& bytes) const;
 
   const ProgramDirectory& directory_;
   std::string name_;
   int fd_ = -1;
   bool guarded_ = false;  // an unsaved new file, in the new-file guard
+  // The held file's head as this run last read or wrote it: what another
+  // program's write into the same file is told from.
+  RecordBytes known_{};
+  int knownLength_ = 0;
 };
 
 }  // namespace records

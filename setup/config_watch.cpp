@@ -51,6 +51,15 @@ WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   return moment == WatchMoment::BeforeConfigSave ? WatchResult::Saved : WatchResult::GoOn;
 }
 
+// The answer to a box about another program's VARN.CFG, once the file to
+// hold is settled: Y writes the changes into it, N keeps what it holds.
+WatchResult Settle(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment, std::uint8_t key) {
+  if (toolkit::IsYes(key)) return WriteHeld(tk, state, moment);
+  if (moment == WatchMoment::BeforeConfigSave) return WatchResult::Dropped;
+  KeepOtherFile(state);
+  return WatchResult::GoOn;
+}
+
 WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
   const std::uint8_t key = toolkit::ShowPrompt(
       tk,
@@ -66,10 +75,23 @@ WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment mome
     return WatchResult::Refused;
   }
   state.newFile = false;
-  if (toolkit::IsYes(key)) return WriteHeld(tk, state, moment);
-  if (moment == WatchMoment::BeforeConfigSave) return WatchResult::Dropped;
-  KeepOtherFile(state);
-  return WatchResult::GoOn;
+  return Settle(tk, state, moment, key);
+}
+
+// The held file itself was written into (a copy over it, say): the same
+// choice as for a replaced file, and the hold stays as it is.
+WatchResult OnChanged(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
+  const std::uint8_t key = toolkit::ShowPrompt(
+      tk,
+      {"VARN.CFG has been changed by another program!",
+       "Write the changes into it, or keep it and drop the changes?"},
+      "Press '$Y|' to write the changes into VARN.CFG, '$N|' to keep it as it is.",
+      toolkit::YesNoKeys);
+  // What stands in the file now is the other program's: not an unsaved new
+  // file of this run, and the bytes the next check compares with.
+  state.configFile->AcceptContents();
+  state.newFile = false;
+  return Settle(tk, state, moment, key);
 }
 
 WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
@@ -96,6 +118,8 @@ WatchResult WatchConfigFile(toolkit::Toolkit& tk, SetupState& state, WatchMoment
   switch (state.configFile->NameNow()) {
     case records::ConfigName::Held:
       return WatchResult::GoOn;
+    case records::ConfigName::Changed:
+      return OnChanged(tk, state, moment);
     case records::ConfigName::Replaced:
       return OnReplaced(tk, state, moment);
     case records::ConfigName::Missing:

@@ -1,6 +1,7 @@
-// Another program may replace or remove VARN.CFG, or rename the directory,
-// while VARNCFG runs (from the Alt-Z shell, or from anywhere else). The
-// held file is compared with the name on every return from the shell,
+// Another program may replace, remove or write into VARN.CFG, or rename the
+// directory, while VARNCFG runs (from the Alt-Z shell, or from anywhere
+// else). The held file is compared with the name, and its record with the
+// one last read or written, on every return from the shell,
 // before every SCHEDULE.DAT save and before VARN.CFG is written; what
 // changed is told in a box, and the user chooses where the changes go.
 #pragma once

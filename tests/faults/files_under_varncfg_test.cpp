@@ -1,6 +1,7 @@
 // The real varncfg in a pseudo-terminal while its files are not what it
 // left them: a first start cut off before the first save, names that are
-// no regular files, and a VARN.CFG replaced from the Alt-Z shell.
+// no regular files, and a VARN.CFG replaced or copied over from the Alt-Z
+// shell.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -169,41 +170,59 @@ TEST(OddNames, AFifoNamedSetupGeDoesNotBlockTheImport) {
   EXPECT_EQ(fs::status(dir / "gecho" / "SETUP.GE").type(), fs::file_type::fifo);
 }
 
-// VARN.CFG replaced from the Alt-Z shell by another program's file: "Y"
-// writes the whole record into that file (its bytes from 512 on kept) and
-// nothing is asked any more; the old file is never written into the void.
-TEST(ReplacedVarnCfg, TheChangesGoIntoTheFileAtTheNameWhenTheUserSaysSo) {
-  Scratch dir;
-  const Bytes mine = PatternedConfig(512);
-  Bytes other = PatternedConfig(700);
-  for (std::size_t i = 512; i < other.size(); ++i) other[i] = static_cast<unsigned char>(i * 5);
-  other[371] = 3;
-  WriteBytes(dir / "VARN.CFG", mine);
-  WriteBytes(dir / "OTHER.CFG", other);
-  PtySession p(VarncfgIn(dir.path()));
-  ASSERT_TRUE(p.WaitFor("Scheduler"));
-  p.Send(term::Down + term::Enter);
-  ASSERT_TRUE(p.WaitFor("Keep SUMMARY.LOG"));
-  p.Send(term::Enter);
-  ASSERT_TRUE(p.WaitFor("Yes"));
-  p.Send("\x1bz");
-  ASSERT_TRUE(p.WaitFor("Use the EXIT command to return to VARNCFG."));
-  p.Send("mv OTHER.CFG VARN.CFG; exit\r");
-  ASSERT_TRUE(p.WaitFor("VARN.CFG has been replaced by another file!"));
-  EXPECT_EQ(FileBytes(dir / "VARN.CFG"), other);
-  Bytes expected = other;
-  const Bytes changed = WithSummaryLogKept(mine);
-  std::copy(changed.begin(), changed.end(), expected.begin());
-  p.Send("y");
-  EXPECT_TRUE(
-      p.WaitUntil([&] { return FileBytes(dir / "VARN.CFG") == expected; }, "the record written"));
-  p.Send(term::Esc);
-  p.Send(term::Esc);
-  const int status = p.WaitExit();
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(FileBytes(dir / "VARN.CFG"), expected);
-  EXPECT_FALSE(fs::exists(dir / "OTHER.CFG"));
+// Another program's file put at VARN.CFG from the Alt-Z shell, by a rename
+// (another file) or by a copy into the held file (same inode, new bytes):
+// asked about before anything is written. "Y" writes the whole record into
+// that file (its bytes from 512 on kept) and nothing is asked any more; the
+// old file is never written into the void. "N" keeps the other file as it is.
+TEST(VarnCfgFromTheShell, TheChangesGoIntoTheFileAtTheNameOnlyWhenTheUserSaysSo) {
+  const struct {
+    const char* command;
+    const char* box;
+    bool written;  // the answer is "y", else "n"
+  } cases[] = {
+      {"mv OTHER.CFG VARN.CFG; exit\r", "VARN.CFG has been replaced by another file!", true},
+      {"cp OTHER.CFG VARN.CFG; exit\r", "VARN.CFG has been changed by another program!", true},
+      {"cp OTHER.CFG VARN.CFG; exit\r", "VARN.CFG has been changed by another program!", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.written ? " y" : " n"));
+    Scratch dir;
+    const Bytes mine = PatternedConfig(512);
+    Bytes other = PatternedConfig(700);
+    for (std::size_t i = 512; i < other.size(); ++i) other[i] = static_cast<unsigned char>(i * 5);
+    other[371] = 3;
+    WriteBytes(dir / "VARN.CFG", mine);
+    WriteBytes(dir / "OTHER.CFG", other);
+    PtySession p(VarncfgIn(dir.path()));
+    ASSERT_TRUE(p.WaitFor("Scheduler"));
+    p.Send(term::Down + term::Enter);
+    ASSERT_TRUE(p.WaitFor("Keep SUMMARY.LOG"));
+    p.Send(term::Enter);
+    ASSERT_TRUE(p.WaitFor("Yes"));
+    p.Send("\x1bz");
+    ASSERT_TRUE(p.WaitFor("Use the EXIT command to return to VARNCFG."));
+    p.Send(c.command);
+    ASSERT_TRUE(p.WaitFor(c.box));
+    EXPECT_EQ(FileBytes(dir / "VARN.CFG"), other);
+    Bytes expected = other;
+    if (c.written) {
+      const Bytes changed = WithSummaryLogKept(mine);
+      std::copy(changed.begin(), changed.end(), expected.begin());
+      p.Send("y");
+      EXPECT_TRUE(p.WaitUntil([&] { return FileBytes(dir / "VARN.CFG") == expected; },
+                              "the record written"));
+    } else {
+      p.Send("n");
+    }
+    p.Send(term::Esc);
+    p.Send(term::Esc);
+    const int status = p.WaitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(FileBytes(dir / "VARN.CFG"), expected);
+    EXPECT_EQ(fs::exists(dir / "OTHER.CFG"), std::string(c.command).rfind("cp", 0) == 0);
+  }
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ constexpr const char* ReplacedHelp =
     "Press 'Y' to write the changes into the new VARN.CFG, 'N' to keep it as it is.";
 constexpr const char* DeletedLine =
     "VARN.CFG has been deleted! Create it again with the changes? (Y/N)";
+constexpr const char* ChangedLine = "VARN.CFG has been changed by another program!";
+constexpr const char* ChangedHelp =
+    "Press 'Y' to write the changes into VARN.CFG, 'N' to keep it as it is.";
 constexpr const char* MovedLine = "The directory of VARN.CFG has been renamed or removed!";
 
 // Another program's VARN.CFG: usable, longer than a record, other values.
@@ -206,6 +209,70 @@ TEST_F(FileWatchTest, AScheduleSaveWaitsUntilTheReplacedVarnCfgIsSettled) {
     Then([&] { EXPECT_EQ(FileBytes(Home("SCHEDULE.DAT")).size(), ScheduleOf(1).size()); }, Esc);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.config);
+    fs::remove(Home("SCHEDULE.DAT"));
+  }
+}
+
+// Another program copies its file over VARN.CFG: the same file (inode),
+// new bytes. Asked about as a replaced file, at each moment VARNCFG would
+// write; the record goes where the answer says, the bytes behind it stay
+// the other program's, and SCHEDULE.DAT waits for the answer.
+TEST_F(FileWatchTest, AVarnCfgWrittenIntoInPlaceIsAskedAbout) {
+  const Bytes mine = PatternedConfig(512);
+  const Bytes theirs = OtherConfig();
+  const Bytes merged = Spliced(WithSummaryLog(mine), theirs, 512);
+  enum Moment { AfterShell, AtSave, AtScheduleSave };
+  const struct {
+    const char* name;
+    Moment moment;
+    const char* answer;
+    Bytes expected;
+  } cases[] = {
+      {"after the shell, changes written", AfterShell, "y", merged},
+      {"after the shell, other record kept", AfterShell, "n", theirs},
+      {"at the save, changes written", AtSave, "Y", merged},
+      {"at the save, other record kept", AtSave, "N", theirs},
+      {"at a schedule save, changes written", AtScheduleSave, "y", merged},
+      {"at a schedule save, other record kept", AtScheduleSave, "n", theirs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Home("VARN.CFG"), mine);
+    WriteBytes(Home("SCHEDULE.DAT"), ScheduleOf(2));
+    struct stat before {};
+    ASSERT_EQ(::stat(Home("VARN.CFG").c_str(), &before), 0);
+    const auto copyOver = [&] { WriteBytes(Home("VARN.CFG"), theirs); };
+    const auto asked = [&] {
+      EXPECT_TRUE(Shows(ChangedLine));
+      EXPECT_TRUE(Shows(ReplacedQuestion));
+      EXPECT_EQ(terminal.Row(25).find(ChangedHelp), 0u) << terminal.Row(25);
+      EXPECT_FALSE(Shows(ReplacedLine));
+      EXPECT_EQ(FileBytes(Home("VARN.CFG")), theirs);  // nothing written yet
+      EXPECT_EQ(FileBytes(Home("SCHEDULE.DAT")), ScheduleOf(2));
+    };
+    inShell = c.moment == AfterShell ? std::function<void()>(copyOver) : nullptr;
+    switch (c.moment) {
+      case AfterShell:
+        Keys(KeepSummaryLog + AltZ);
+        Then(asked, std::string(c.answer) + Esc + Esc);
+        break;
+      case AtSave:
+        Keys(KeepSummaryLog + Esc + Esc);
+        Then(copyOver, "y");
+        Then(asked, c.answer);
+        break;
+      case AtScheduleSave:
+        Keys(KeepSummaryLog + Esc + Down + Enter + Del);
+        Then(copyOver, "y" + Esc);
+        Then(asked, c.answer);
+        Then([&] { EXPECT_EQ(FileBytes(Home("SCHEDULE.DAT")).size(), ScheduleOf(1).size()); }, Esc);
+        break;
+    }
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.expected);
+    struct stat after {};
+    ASSERT_EQ(::stat(Home("VARN.CFG").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     fs::remove(Home("SCHEDULE.DAT"));
   }
 }
