@@ -78,16 +78,22 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
   return children;
 }
 
+// Runs an interactive bash with the prompt "$ " in place of the program;
+// the test starts varncfg from it as a sysop would.
+void InAJobControlShell(testing_support::PtyOptions& options) {
+  options.program = "/bin/bash";
+  options.args = {"--norc", "--noprofile", "-i"};
+  options.errorsOnTerminal = true;  // the shell's prompt
+  options.moreEnv = {"PS1=$ "};
+}
+
 // The same in a real job-control shell: kill -STOP from elsewhere, then bg
 // (continued in the background: the terminal stays the shell's), then fg.
 TEST(TerminalControl, JobControlShellStopBgAndFg) {
   Scratch dir;
   WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
   testing_support::PtyOptions options = VarncfgIn(dir.path());
-  options.program = "/bin/bash";
-  options.args = {"--norc", "--noprofile", "-i"};
-  options.errorsOnTerminal = true;  // the shell's prompt
-  options.moreEnv = {"PS1=$ "};
+  InAJobControlShell(options);
   PtySession s(options);
   ASSERT_TRUE(s.WaitFor("$ "));
   s.Send(std::string(VARN_BUILD_DIR) + "/varncfg\r");
@@ -141,12 +147,7 @@ TEST(TerminalControl, AStoppedAltZShellIsNeverLeftHoldingTheKeyboard) {
     Scratch dir;
     WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
     testing_support::PtyOptions options = VarncfgIn(dir.path());
-    if (fromJobControlShell) {
-      options.program = "/bin/bash";
-      options.args = {"--norc", "--noprofile", "-i"};
-      options.errorsOnTerminal = true;  // the shell's prompt
-      options.moreEnv = {"PS1=$ "};
-    }
+    if (fromJobControlShell) InAJobControlShell(options);
     PtySession s(options);
     if (fromJobControlShell) {
       ASSERT_TRUE(s.WaitFor("$ "));
@@ -203,10 +204,7 @@ TEST(TerminalControl, StoppedDuringAltZAndContinuedLeavesTheTerminalToTheShell) 
   Scratch dir;
   WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
   testing_support::PtyOptions options = VarncfgIn(dir.path());
-  options.program = "/bin/bash";
-  options.args = {"--norc", "--noprofile", "-i"};
-  options.errorsOnTerminal = true;  // the shell's prompt
-  options.moreEnv = {"PS1=$ "};
+  InAJobControlShell(options);
   PtySession s(options);
   ASSERT_TRUE(s.WaitFor("$ "));
   s.Send("set -b; " + std::string(VARN_BUILD_DIR) + "/varncfg\r");
