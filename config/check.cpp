@@ -12,10 +12,6 @@
 namespace config {
 namespace {
 
-constexpr const char* OutdatedConfig = "VARN.CFG is outdated.. Delete or upgrade..";
-constexpr const char* WrongRevision =
-    "SCHEDULE.DAT has wrong revision number. Please delete or update.";
-
 // The text of a field, or none when its slot holds no NUL.
 std::optional<std::string> SlotText(const char* slot, std::size_t size) {
   const void* nul = std::memchr(slot, 0, size);
@@ -29,7 +25,7 @@ class Checker {
 
   void Config(const Bytes& bytes) {
     if (bytes.size() < records::ConfigSize || bytes[0] != records::ConfigVersion) {
-      Say(OutdatedConfig);
+      Say(records::OutdatedConfigText);
       return;
     }
     records::ConfigRecord record;
@@ -46,7 +42,7 @@ class Checker {
 
   void Schedule(const Bytes& bytes) {
     if (bytes.empty() || bytes[0] != records::ScheduleRevision) {
-      Say(std::string(WrongRevision) + " (varn-update converts a file of revision 0)");
+      Say(std::string(records::WrongRevisionText) + " (varn-update converts a file of revision 0)");
       return;
     }
     const std::size_t whole = (bytes.size() - 1) / records::ScheduleRecordSize;

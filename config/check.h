@@ -10,12 +10,13 @@
 
 #include "config/document.h"
 #include "platform/dos_view.h"
+#include "records/path_expand.h"
 
 namespace config {
 
-// `lookup` gives the environment for the $[NAME] and %NAME% references in
+// `lookup` gives the environment for the $[NAME] references in
 // the paths.
-using EnvLookup = const char* (*)(const char* name);
+using records::EnvLookup;
 
 std::vector<std::string> CheckFiles(const Bytes& config, const std::optional<Bytes>& schedule,
                                     const platform::DosView& view, EnvLookup lookup);

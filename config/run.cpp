@@ -41,10 +41,6 @@ constexpr const char* Usage =
     "with FIELD one of reportName, groups, reportType, options, when, days, dayOfMonth,\n"
     "month, areatagWidth, notBefore, lastRun, command. See varn-config(1).\n";
 
-constexpr const char* OutdatedConfig = "VARN.CFG is outdated.. Delete or upgrade..";
-constexpr const char* WrongRevision =
-    "SCHEDULE.DAT has wrong revision number. Please delete or update.";
-
 // Exit statuses; check has a third.
 constexpr int Ok = 0;
 constexpr int Failed = 1;
@@ -158,9 +154,9 @@ class Command {
   int Load(LockMode mode) {
     if (int error = files_.Lock(mode, false)) return SystemError(error);
     if (int error = files_.ReadConfig(old_.config)) return SystemError(error);
-    if (!Usable(old_.config)) return Say(OutdatedConfig);
+    if (!Usable(old_.config)) return Say(records::OutdatedConfigText);
     if (int error = files_.ReadSchedule(old_.schedule)) return SystemError(error);
-    if (!ScheduleInScope(old_.schedule)) return Say(WrongRevision);
+    if (!ScheduleInScope(old_.schedule)) return Say(records::WrongRevisionText);
     return Ok;
   }
 

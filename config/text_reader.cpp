@@ -242,12 +242,6 @@ bool Parse(std::string_view text, Document& document, std::vector<TextError>& er
 
 }  // namespace
 
-bool ReadText(std::string_view text, Document& document, std::vector<TextError>& errors) {
-  Parse(text, document, errors);
-  std::stable_sort(errors.begin(), errors.end(), Earlier);
-  return errors.empty();
-}
-
 bool FilesFromText(std::string_view text, Files& files, std::vector<TextError>& errors) {
   Document document;
   if (!Parse(text, document, errors)) return false;

@@ -16,9 +16,6 @@ struct TextError {
   std::string message;  // "KEY: reason", or the reason alone
 };
 
-// The document of `text`; false with every error found, in text order.
-bool ReadText(std::string_view text, Document& document, std::vector<TextError>& errors);
-
 // Reads the text and builds both files from it; false with the errors.
 bool FilesFromText(std::string_view text, Files& files, std::vector<TextError>& errors);
 

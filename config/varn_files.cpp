@@ -73,8 +73,8 @@ int VarnFiles::Fail(std::string name, int error) {
 int VarnFiles::Lock(LockMode mode, bool create) {
   dirFd_ = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd_ < 0) return Fail(directory_, errno);
-  configName_ = records::FindNameIgnoringCase(directory_, records::ConfigFileName);
-  scheduleName_ = records::FindNameIgnoringCase(directory_, records::ScheduleFileName);
+  configName_ = records::FindNameIgnoringCaseAt(dirFd_, records::ConfigFileName);
+  scheduleName_ = records::FindNameIgnoringCaseAt(dirFd_, records::ScheduleFileName);
   const int flags = mode == LockMode::Shared ? O_RDONLY : O_RDWR;
   configFd_ = OpenRegular(dirFd_, configName_, flags);
   if (configFd_ == -ENOENT && create) {
@@ -148,7 +148,8 @@ int VarnFiles::WriteConfig(const Bytes& bytes, const Bytes& old) {
   // bytes behind it only when they change. A rename would leave the lock
   // behind with the old file.
   const std::size_t record = records::ConfigSize;
-  std::size_t tailReached = 0, recordReached = 0;
+  std::size_t recordReached = 0;
+  std::size_t ignored = 0;
   int error = 0;
   const auto tailOf = [](const Bytes& b) {
     constexpr std::size_t size = records::ConfigSize;
@@ -156,7 +157,7 @@ int VarnFiles::WriteConfig(const Bytes& bytes, const Bytes& old) {
   };
   const bool tailChanges = tailOf(bytes) != tailOf(old);
   if (tailChanges && bytes.size() > record) {
-    error = WriteAt(configFd_, bytes.data() + record, bytes.size() - record, record, tailReached);
+    error = WriteAt(configFd_, bytes.data() + record, bytes.size() - record, record, ignored);
   }
   if (error == 0 && old.size() > bytes.size() &&
       ftruncate(configFd_, static_cast<off_t>(bytes.size())) != 0) {
@@ -168,7 +169,6 @@ int VarnFiles::WriteConfig(const Bytes& bytes, const Bytes& old) {
   if (error == 0) return 0;
 
   // Back as it was: the bytes the writes reached, and the old length.
-  std::size_t ignored;
   const std::size_t oldRecord = std::min(old.size(), recordReached);
   if (oldRecord > 0) WriteAt(configFd_, old.data(), oldRecord, 0, ignored);
   if (tailChanges && old.size() > record) {

@@ -11,7 +11,6 @@ namespace records {
 inline constexpr const char* ConfigFileName = "VARN.CFG";
 inline constexpr const char* ScheduleFileName = "SCHEDULE.DAT";
 inline constexpr const char* ScheduleNewFileName = "SCHEDULE.NEW";
-inline constexpr const char* GEchoSetupFileName = "SETUP.GE";
 
 // The name of the entry in `dir` ("" or "." for the current directory) that
 // equals `upperName` ignoring ASCII case; `upperName` itself when there is

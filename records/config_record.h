@@ -11,6 +11,9 @@ static_assert(std::endian::native == std::endian::little, "records are stored li
 
 inline constexpr std::size_t ConfigSize = 512;
 inline constexpr std::uint8_t ConfigVersion = 4;
+// What VARNCFG and varn-config say of a file that is shorter or of another
+// version.
+inline constexpr const char* OutdatedConfigText = "VARN.CFG is outdated.. Delete or upgrade..";
 
 // logFlags bits; bits 2 to 7 belong to VARN and are kept as read.
 inline constexpr std::uint8_t OpenedBySetup = 0x01;

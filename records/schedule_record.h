@@ -10,6 +10,9 @@ namespace records {
 static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
 
 inline constexpr std::uint8_t ScheduleRevision = 1;
+// What VARNCFG and varn-config say of a SCHEDULE.DAT of another revision.
+inline constexpr const char* WrongRevisionText =
+    "SCHEDULE.DAT has wrong revision number. Please delete or update.";
 inline constexpr int MaxScheduleRecords = 10;
 inline constexpr std::size_t ScheduleRecordSize = 115;
 inline constexpr std::size_t ScheduleRecordRev0Size = 114;

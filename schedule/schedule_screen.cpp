@@ -115,7 +115,7 @@ bool EnsureLoaded(Toolkit& tk, SchedulerState& state) {
       ShowFileError(tk, outcome.error);
       return false;
     case records::LoadResult::WrongRevision:
-      ShowNotice(tk, {"SCHEDULE.DAT has wrong revision number. Please delete or update."});
+      ShowNotice(tk, {records::WrongRevisionText});
       return false;
     case records::LoadResult::Absent:
     case records::LoadResult::Loaded:

@@ -152,8 +152,7 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
     ready = true;
   } else {
     DrawBackdrop(tk);
-    toolkit::ShowPrompt(tk, {"VARN.CFG is outdated.. Delete or upgrade.."}, "Press a key to exit.",
-                        toolkit::AnyKey);
+    toolkit::ShowPrompt(tk, {records::OutdatedConfigText}, "Press a key to exit.", toolkit::AnyKey);
   }
 
   if (ready) state.configFile = &file;
