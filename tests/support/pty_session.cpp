@@ -37,9 +37,8 @@ bool WaitsForInput(pid_t pid) {
 #if defined(__linux__) && defined(__x86_64__)
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
   long number = -1;
-  std::string a0, a1, a2, a3;
+  std::string a0, a1, a2;
   if (!(in >> number >> a0 >> a1 >> a2)) return false;
-  in >> a3;
   if (number == 7) return a2 == "0xffffffff" || a2 == "0xffffffffffffffff";  // poll
   if (number == 271) return a2 == "0x0";                                     // ppoll
   if (number == 0) return a0 == "0x0";                                       // read

@@ -1,7 +1,5 @@
 # test_tty: the key decoder, the screen writer read back through libvterm,
 # and the whole backend in a pseudo-terminal around tty_key_echo.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 varn_test_dir(tty OWN_PCH varn_real_terminal PkgConfig::VTERM util)
 add_executable(tty_key_echo ${CMAKE_CURRENT_LIST_DIR}/echo/key_echo.cpp)
 target_link_libraries(tty_key_echo PRIVATE varn_real_terminal)

@@ -81,10 +81,7 @@ inline UpdateOutput RunUpdate(const ScratchDir& dir, rlim_t fileSizeLimit = 0,
       const rlimit limit = {fileSizeLimit, fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (asNobody &&
-        (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0)) {
-      _exit(123);
-    }
+    if (asNobody && !BecomeNobody()) _exit(123);
     char* const argv[] = {const_cast<char*>("update"), nullptr};
     alarm(UpdateTimeLimitSeconds);
     fexecve(image, argv, environ);
