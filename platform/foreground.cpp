@@ -11,6 +11,11 @@ bool ClaimForeground(int fd) {
   const pid_t foreground = ::tcgetpgrp(fd);
   if (foreground < 0 || foreground == own) return true;
   if (foreground > 0 && !(::kill(-foreground, 0) < 0 && errno == ESRCH)) return false;
+  SetForeground(fd, own);
+  return true;
+}
+
+void SetForeground(int fd, int group) {
   // A process group in the background that sets the foreground gets
   // SIGTTOU unless it is blocked.
   sigset_t ttou;
@@ -18,9 +23,8 @@ bool ClaimForeground(int fd) {
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   ::sigprocmask(SIG_BLOCK, &ttou, &previous);
-  ::tcsetpgrp(fd, own);
+  ::tcsetpgrp(fd, group);
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-  return true;
 }
 
 }  // namespace platform

@@ -14,4 +14,8 @@ namespace platform {
 // cannot be read at all.
 bool ClaimForeground(int fd);
 
+// Makes `group` the foreground of terminal `fd`, also from the background
+// (SIGTTOU is held meanwhile).
+void SetForeground(int fd, int group);
+
 }  // namespace platform

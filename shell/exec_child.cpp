@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/foreground.h"
 #include "platform/signals.h"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX has no header declare it
@@ -161,15 +162,7 @@ void PassOnStop(pid_t child) {
       if (foreground < 0 || foreground == own || foreground == group) break;
     }
   }
-  if (tcgetpgrp(STDIN_FILENO) == own) {
-    // Setting the foreground raises SIGTTOU unless it is blocked.
-    sigset_t ttou, previous;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &previous);
-    tcsetpgrp(STDIN_FILENO, group);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-  }
+  if (tcgetpgrp(STDIN_FILENO) == own) platform::SetForeground(STDIN_FILENO, group);
   kill(-group, SIGCONT);
 }
 

@@ -190,10 +190,14 @@ void RealTerminal::GiveBack() {
   owned_ = false;
   {
     tty::signal_guard::BlockedSignals blocked;
-    tcflush(InputFd, TCIFLUSH);
     decoder_.Clear();
-    Send(LeaveSequence());
-    tcsetattr(InputFd, TCSADRAIN, &found_);
+    // In the background the terminal, its modes and its input are the
+    // shell's already; touching them would only stop the program.
+    if (!inBackground_) {
+      tcflush(InputFd, TCIFLUSH);
+      Send(LeaveSequence());
+      tcsetattr(InputFd, TCSADRAIN, &found_);
+    }
     tty::signal_guard::Disarm();
   }
   tty::signal_guard::RestoreHandlers();
@@ -284,7 +288,7 @@ void RealTerminal::Present(const Frame& frame) {
   // A terminal nearby answers within a millisecond: the first screen waits
   // that long for it, so that it can go out with REP; one farther away
   // (ssh) gets it without REP, and REP from the answer on.
-  TakePositionReports(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
+  if (!inBackground_) TakePositionReports(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -382,7 +386,8 @@ bool RealTerminal::Resume() {
 void RealTerminal::Shutdown() {
   if (shut_) return;
   shut_ = true;
-  if (owned_) BlankUserRows();
+  // In the background the terminal is the shell's: nothing is drawn on it.
+  if (owned_ && !inBackground_) BlankUserRows();
   GiveBack();
 }
 

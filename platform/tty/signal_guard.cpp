@@ -195,13 +195,11 @@ sigset_t WakeSignals() {
 
 WakeSignalsHeld::WakeSignalsHeld() {
   const sigset_t set = WakeSignals();
-  sigprocmask(SIG_BLOCK, &set, &previous_);
-  for (int sig : {SIGCONT, SIGWINCH, SIGTSTP}) sigdelset(&previous_, sig);
+  sigprocmask(SIG_BLOCK, &set, &found_);
+  unheld_ = found_;
+  for (int sig : {SIGCONT, SIGWINCH, SIGTSTP}) sigdelset(&unheld_, sig);
 }
 
-WakeSignalsHeld::~WakeSignalsHeld() {
-  const sigset_t set = WakeSignals();
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
+WakeSignalsHeld::~WakeSignalsHeld() { sigprocmask(SIG_SETMASK, &found_, nullptr); }
 
 }  // namespace platform::tty::signal_guard

@@ -63,10 +63,11 @@ class WakeSignalsHeld {
   ~WakeSignalsHeld();
   WakeSignalsHeld(const WakeSignalsHeld&) = delete;
   WakeSignalsHeld& operator=(const WakeSignalsHeld&) = delete;
-  const sigset_t* Unheld() const { return &previous_; }
+  const sigset_t* Unheld() const { return &unheld_; }
 
  private:
-  sigset_t previous_;
+  sigset_t found_;   // the mask as the scope found it, put back at its end
+  sigset_t unheld_;  // found_ with the wake signals let through, for the wait
 };
 
 }  // namespace platform::tty::signal_guard
