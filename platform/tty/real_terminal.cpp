@@ -16,7 +16,9 @@
 
 #include "platform/foreground.h"
 #include "platform/locale.h"
+#include "platform/tty/control_sequences.h"
 #include "platform/tty/signal_guard.h"
+#include "platform/tty/terminal_modes.h"
 
 namespace platform {
 
@@ -87,19 +89,6 @@ termios RawModes(const termios& found) {
 bool NoColourWanted() {
   const char* v = std::getenv("NO_COLOR");
   return v != nullptr && *v != '\0';
-}
-
-// Modes another program may have switched on and left behind (the Alt-Z
-// shell's programs, or whatever ran while this one was stopped): mouse
-// reports, bracketed paste and focus events would arrive as sequences no
-// key sends, application cursor keys and keypad are not what is expected,
-// and a shifted or redesignated character set garbles every screen. Off,
-// each time the terminal is taken and given back.
-std::string ForeignModesOff() {
-  return "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"  // mouse reports
-         "\x1b[?2004l\x1b[?1004l"                        // bracketed paste, focus events
-         "\x1b[?1l\x1b>"                                 // normal cursor keys and keypad
-         "\x0f\x1b(B";                                   // G0, and G0 is ASCII
 }
 
 bool InForeground() { return tcgetpgrp(InputFd) == getpgrp(); }
@@ -177,7 +166,7 @@ void RealTerminal::TakeTerminal(bool dropTypedKeys) {
   if (dropTypedKeys) decoder_.Clear();
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
-  Send(ForeignModesOff() + writer_.EnterSequence());
+  Send(TakeBackSequence());
   writer_.Invalidate();
   owned_ = true;
   inBackground_ = false;
@@ -193,20 +182,37 @@ void RealTerminal::GiveBack() {
     decoder_.Clear();
     // In the background the terminal, its modes and its input are the
     // shell's already; touching them would only stop the program.
-    if (!inBackground_) {
-      tcflush(InputFd, TCIFLUSH);
-      Send(LeaveSequence());
-      tcsetattr(InputFd, TCSADRAIN, &found_);
-    }
+    if (!inBackground_) HandOn();
     tty::signal_guard::Disarm();
   }
   tty::signal_guard::RestoreHandlers();
 }
 
+// In this order: the end of any string a child's output left open (until
+// it ends the terminal takes every byte for the string's text), the modes
+// other programs leave on, the alternate screen and, on it, the child's
+// drawing modes off. The drawing modes are reset on the alternate screen:
+// DECSTBM and DECOM home the cursor, and on the normal screen the shell's
+// cursor is the one saved on entering the alternate screen and put back at
+// the end.
+std::string RealTerminal::TakeBackSequence() {
+  std::string out(tty::sequences::StringEnd);
+  out += tty::ForeignModesOff(writer_.caps());
+  out += writer_.EnterSequence();
+  out += tty::ChildDrawingModesOff(writer_.caps(), visible_.rows);
+  return out;
+}
+
+void RealTerminal::HandOn() {
+  tcflush(InputFd, TCIFLUSH);
+  Send(LeaveSequence());
+  tcsetattr(InputFd, TCSADRAIN, &found_);
+}
+
 // The character set is reset after the normal screen is back: leaving the
 // alternate screen restores the one saved on entering it.
 std::string RealTerminal::LeaveSequence() const {
-  return writer_.LeaveSequence() + ForeignModesOff();
+  return writer_.LeaveSequence() + tty::ForeignModesOff(writer_.caps());
 }
 
 void RealTerminal::Send(const std::string& bytes) {
@@ -249,9 +255,7 @@ bool RealTerminal::StopHandingBack() {
   // In the background, or still given back, the terminal is not ours.
   if (!lost_ && !inBackground_ && !handedBack_) {
     tty::signal_guard::BlockedSignals blocked;
-    tcflush(InputFd, TCIFLUSH);
-    Send(LeaveSequence());
-    tcsetattr(InputFd, TCSADRAIN, &found_);
+    HandOn();
     handedBack_ = true;
   }
   tty::signal_guard::StopProcess();
@@ -361,9 +365,16 @@ int RealTerminal::ReadByte() {
   }
 }
 
+// The child starts on a blank screen, as the command processor did on the
+// PC: the normal screen still shows what was there before this program.
 bool RealTerminal::Suspend() {
   if (shut_ || !owned_) return false;
+  const bool shown = !inBackground_;
   GiveBack();
+  if (shown) {
+    const std::string& clear = writer_.caps().clearScreen;
+    Send(clear.empty() ? std::string(tty::sequences::ClearScreen) : clear);
+  }
   return true;
 }
 
@@ -408,10 +419,11 @@ void RealTerminal::BlankUserRows() {
   int first = rows;
   while (first > 0 && blank(first - 1)) --first;
   if (first == rows || cols <= 0) return;
-  std::string out = "\x1b[0m\x1b[" + std::to_string(first + 1) + ";1H\x1b[J";
-  const int row = std::clamp(lastFrame_.cursorRow, 1, std::max(1, rows));
-  const int col = std::clamp(lastFrame_.cursorCol, 1, std::max(1, cols));
-  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  std::string out(tty::sequences::NormalRendition);
+  out += tty::sequences::CursorTo(first + 1, 1);
+  out += tty::sequences::EraseBelow;
+  out += tty::sequences::CursorTo(std::clamp(lastFrame_.cursorRow, 1, std::max(1, rows)),
+                                  std::clamp(lastFrame_.cursorCol, 1, std::max(1, cols)));
   Send(out);
 }
 
