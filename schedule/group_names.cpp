@@ -33,21 +33,16 @@ std::string GEchoPath(const SchedulerState& state) {
 // or feed anything, and counts as a SETUP.GE that cannot be opened.
 int OpenSetup(const SchedulerState& state, const std::string& path) {
   if (state.dosView) return state.dosView->OpenRegularForReading(path);
-  const int fd = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY);
-  return fd >= 0 ? fd : -errno;
+  records::FileDescriptor file;
+  if (int error = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY, file)) return -error;
+  return file.Release();
 }
 
 // Reads up to `size` bytes; a short file gives fewer. -1 when the file
 // cannot be read at all (a directory opens here but does not read).
 long ReadLeading(int fd, unsigned char* buffer, std::size_t size) {
   std::size_t done = 0;
-  while (done < size) {
-    ssize_t got = ::read(fd, buffer + done, size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
+  if (records::ReadFull(fd, buffer, size, done) != 0) return -1;
   return static_cast<long>(done);
 }
 

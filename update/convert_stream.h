@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "records/write_steps.h"
+
 namespace update {
 
 struct StreamResult {
@@ -11,9 +13,9 @@ struct StreamResult {
 };
 
 // Reads `in` from its current position to the end in large chunks, converts
-// every whole 114-byte record and writes it to `out` (the revision byte is
+// every whole 114-byte record and appends it to `out` (the revision byte is
 // the caller's). A partial record at the end of the input is dropped, just
 // as VARNCFG drops a partial record of revision 1.
-StreamResult ConvertStream(int in, int out, std::uint8_t areatagWidth);
+StreamResult ConvertStream(int in, records::FileWriter& out, std::uint8_t areatagWidth);
 
 }  // namespace update
