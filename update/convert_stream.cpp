@@ -59,7 +59,7 @@ StreamResult ConvertStream(int in, int out, std::uint8_t areatagWidth) {
         startedUpTo = written;
       }
     }
-    if (got < chunkBytes) return {0, false};
+    if (got < chunkBytes) return {0, false, got % records::ScheduleRecordRev0Size};
   }
 }
 

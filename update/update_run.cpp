@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,20 @@ class UpdateRun {
         records::FindNameIgnoringCaseAt(dirFd_, records::ScheduleFileName);
     schedule_.Reset(records::OpenRegularAt(dirFd_, scheduleName, O_RDONLY));
     if (!schedule_.IsOpen()) return Fail(records::ScheduleFileName, errno);
+
+    std::uint8_t first = 0;
+    const ssize_t got = pread(schedule_.get(), &first, 1, 0);
+    if (got < 0) return Fail(records::ScheduleFileName, errno);
+    const bool converted = got == 1 && first == records::ScheduleRevision;
+    // A revision-0 file that does not end on a whole record is refused
+    // before anything is touched: converting it would lose its last bytes.
+    if (!converted) {
+      struct stat st {};
+      if (fstat(schedule_.get(), &st) != 0) return Fail(records::ScheduleFileName, errno);
+      if (std::size_t trailing = TrailingBytes(static_cast<std::uint64_t>(st.st_size))) {
+        return FailTrailing(trailing);
+      }
+    }
     // SCHEDULE.NEW is made beside the file the name finally stands for, so
     // that one rename puts it in place; a symbolic link keeps pointing at
     // its target, which is replaced, as VARNCFG does when it saves.
@@ -70,10 +85,7 @@ class UpdateRun {
       return Fail(records::ScheduleNewFileName, errno);
     }
 
-    std::uint8_t first = 0;
-    const ssize_t got = pread(schedule_.get(), &first, 1, 0);
-    if (got < 0) return Fail(records::ScheduleFileName, errno);
-    if (got == 1 && first == records::ScheduleRevision) {
+    if (converted) {
       Print("SCHEDULE.DAT already updated!\n");
       return 1;
     }
@@ -89,13 +101,18 @@ class UpdateRun {
                                    : records::AutoAreatagWidth;
 
     bool failedWriting = true;
+    std::size_t trailing = 0;
     const records::ReplaceResult result =
         records::SafeReplace(target.dir.get(), target.name, newName, [&](int out) {
           if (int error = records::WriteAll(out, &records::ScheduleRevision, 1)) return error;
           const StreamResult stream = ConvertStream(schedule_.get(), out, width);
           failedWriting = stream.inWriting;
-          return stream.error;
+          trailing = stream.trailing;
+          // A file that grew by a part of a record while it was read is not
+          // put in place either.
+          return stream.error != 0 ? stream.error : trailing != 0 ? EINVAL : 0;
         });
+    if (trailing != 0) return FailTrailing(trailing);
     if (result.error != 0) return Fail(NameFor(result.step, failedWriting), result.error);
     Print("Update succesfull\n\n");
     return 0;
@@ -125,6 +142,14 @@ class UpdateRun {
   int Fail(const char* name, int error) {
     std::fflush(console_.out);
     std::fprintf(console_.err, "%s: %s\n", name, records::ErrorText(error).c_str());
+    std::fflush(console_.err);
+    return 1;
+  }
+
+  int FailTrailing(std::size_t trailing) {
+    std::fflush(console_.out);
+    std::fprintf(console_.err, "%s: %zu bytes after the last whole record\n",
+                 records::ScheduleFileName, trailing);
     std::fflush(console_.err);
     return 1;
   }
