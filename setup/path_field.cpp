@@ -80,13 +80,15 @@ bool AcceptPath(toolkit::Toolkit& tk, SetupState& state, const std::string& path
 void EditPathField(toolkit::Toolkit& tk, SetupState& state, int x, int y, int windowWidth,
                    int labelWidth, PathField field, int maxLen, PathMode mode) {
   const std::vector<char> before(field.text, field.text + field.size);
+  const std::string stored = FieldText(field);
   // The editor works on a buffer of its own length; a longer stored text
-  // (a log file path of up to 79 characters) is offered cut to that length
-  // and reaches the field only when the user accepts it.
+  // (a log file path of up to 79 characters, a full field without its NUL)
+  // is offered cut to that length. Accepted as offered, it is the stored
+  // text, whole; edited, the editor's text takes its place.
   const std::size_t editSize = static_cast<std::size_t>(maxLen) + 1;
+  const std::string offered = stored.substr(0, static_cast<std::size_t>(maxLen));
   std::vector<char> buffer(editSize, '\0');
-  std::memcpy(buffer.data(), field.text, std::min(editSize, field.size));
-  buffer[editSize - 1] = '\0';
+  std::memcpy(buffer.data(), offered.data(), offered.size());
 
   bool done = false;
   while (!done) {
@@ -98,13 +100,16 @@ void EditPathField(toolkit::Toolkit& tk, SetupState& state, int x, int y, int wi
     } else {
       if (mode == PathMode::Directory) AddTrailingBackslash(buffer.data(), maxLen);
       // An unchanged text leaves the field's bytes alone, those behind its
-      // NUL included, so accepting it is no change to save.
-      if (std::string(buffer.data()) ==
-          std::string(before.data(), strnlen(before.data(), before.size())))
+      // NUL included, so accepting it is no change to save; the check then
+      // looks at the whole stored text.
+      const std::string entered(buffer.data());
+      const bool unchanged =
+          entered == stored || (stored.size() > offered.size() && entered == offered);
+      if (unchanged)
         std::memcpy(field.text, before.data(), field.size);
       else
         std::memcpy(field.text, buffer.data(), std::min(editSize, field.size));
-      done = AcceptPath(tk, state, std::string(buffer.data()));
+      done = AcceptPath(tk, state, unchanged ? stored : entered);
     }
     const int width = ValueWidth(windowWidth, labelWidth);
     tk.screen.FillBlock(x, y, width, 1, toolkit::BackgroundOnly(tk.Attr(toolkit::WindowText)), ' ');

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,22 @@ class UpdateRun {
     if (int error = records::OpenRegularAt(dirFd_, scheduleName, O_RDONLY, schedule_)) {
       return Fail(records::ScheduleFileName, error);
     }
+
+    std::uint8_t first = 0;
+    std::size_t got = 0;
+    if (int error = records::ReadFullAt(schedule_.get(), &first, 1, 0, got)) {
+      return Fail(records::ScheduleFileName, error);
+    }
+    const bool converted = got == 1 && first == records::ScheduleRevision;
+    // A revision-0 file that does not end on a whole record is refused
+    // before anything is touched: converting it would lose its last bytes.
+    if (!converted) {
+      struct stat st {};
+      if (fstat(schedule_.get(), &st) != 0) return Fail(records::ScheduleFileName, errno);
+      if (std::size_t trailing = TrailingBytes(static_cast<std::uint64_t>(st.st_size))) {
+        return FailTrailing(trailing);
+      }
+    }
     // A SCHEDULE.NEW left by an interrupted run goes, also when there is
     // nothing to convert. It is made beside the file the name finally
     // stands for, so that one rename puts it in place.
@@ -67,12 +84,7 @@ class UpdateRun {
         records::RemoveLeftoverTemporary(dirFd_, records::UpdateScheduleWriter, steps_);
     if (leftover.error != 0) return Fail(NameFor(leftover.step, false), leftover.error);
 
-    std::uint8_t first = 0;
-    std::size_t got = 0;
-    if (int error = records::ReadFullAt(schedule_.get(), &first, 1, 0, got)) {
-      return Fail(records::ScheduleFileName, error);
-    }
-    if (got == 1 && first == records::ScheduleRevision) {
+    if (converted) {
       Print("SCHEDULE.DAT already updated!\n");
       return 1;
     }
@@ -88,6 +100,7 @@ class UpdateRun {
                                    : records::AutoAreatagWidth;
 
     bool failedWriting = true;
+    std::size_t trailing = 0;
     // The setting refuses where the owner cannot be kept: another user's
     // schedule would become ours, and a user who may only write it could
     // no longer (an in-place rewrite of a large file is not safe either).
@@ -97,9 +110,13 @@ class UpdateRun {
           if (int error = out.Append(&records::ScheduleRevision, 1)) return error;
           const StreamResult stream = ConvertStream(schedule_.get(), out, width);
           failedWriting = stream.inWriting;
-          return stream.error;
+          trailing = stream.trailing;
+          // A file that grew by a part of a record while it was read is not
+          // put in place either.
+          return stream.error != 0 ? stream.error : trailing != 0 ? EINVAL : 0;
         },
         steps_);
+    if (trailing != 0) return FailTrailing(trailing);
     if (result.error != 0) return Fail(NameFor(result.step, failedWriting), result.error);
     Print("Update succesfull\n\n");
     return 0;
@@ -127,6 +144,14 @@ class UpdateRun {
   int Fail(const char* name, int error) {
     std::fflush(console_.out);
     std::fprintf(console_.err, "%s: %s\n", name, records::ErrorText(error).c_str());
+    std::fflush(console_.err);
+    return 1;
+  }
+
+  int FailTrailing(std::size_t trailing) {
+    std::fflush(console_.out);
+    std::fprintf(console_.err, "%s: %zu bytes after the last whole record\n",
+                 records::ScheduleFileName, trailing);
     std::fflush(console_.err);
     return 1;
   }
