@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "records/ascii_case.h"
 #include "records/config_record.h"
 #include "records/cp437_text.h"
 #include "records/path_expand.h"
@@ -120,7 +121,7 @@ class Checker {
   std::string WhereTried(const std::string& dosPath) const {
     char letter = static_cast<char>('A' + view_.GetDrive());
     if (dosPath.size() >= 2 && dosPath[1] == ':') letter = dosPath[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    letter = records::UpperAscii(letter);
     const std::string drive = std::string(1, letter) + ":";
     const std::string map = "the drive map " + view_.MapText();
     const std::optional<std::string> host = view_.ToHost(dosPath);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "records/ascii_case.h"
+
 namespace records {
 namespace {
 
@@ -10,12 +12,6 @@ bool CutToBuffer(std::string& text) {
   if (text.size() <= PathBufferSize - 1) return true;
   text.resize(PathBufferSize - 1);
   return false;
-}
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "records/ascii_case.h"
 #include "records/path_expand.h"
 
 namespace setup {
@@ -40,8 +41,7 @@ int CheckPath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv,
   if (!expanded.whole) return PathMissing;
   const PathParts parts = SplitPath(copy);
   if (!parts.drive.empty()) {
-    char letter = parts.drive[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    const char letter = records::UpperAscii(parts.drive[0]);
     if (!DriveExists(disk, letter - 'A')) return PathNoDrive;
   }
   if (parts.directory.size() <= 1) return PathOk;
