@@ -173,8 +173,9 @@ int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
 int DosView::OpenRegularForReading(std::string_view dosPath) const {
   const std::optional<std::string> host = ToHost(dosPath);
   if (!host) return -ENODEV;
-  const int fd = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY);
-  return fd >= 0 ? fd : -errno;
+  records::FileDescriptor file;
+  if (int error = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY, file)) return -error;
+  return file.Release();
 }
 
 std::optional<std::string> DosView::ToHost(std::string_view dosPath) const {
