@@ -173,8 +173,9 @@ int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
 int DosView::OpenRegularForReading(std::string_view dosPath) const {
   const std::optional<std::string> host = ToHost(dosPath);
   if (!host) return -ENODEV;
-  const int fd = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY);
-  return fd >= 0 ? fd : -errno;
+  records::FileDescriptor file;
+  if (int error = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY, file)) return -error;
+  return file.Release();
 }
 
 std::optional<std::string> DosView::ToHost(std::string_view dosPath) const {
@@ -212,6 +213,18 @@ std::optional<std::string> DosView::ToDos(std::string_view hostPath) const {
 const std::string& DosView::HostRoot(int drive) const {
   if (drive < 0 || drive >= DriveCount) return NoRoot();
   return drives_[drive].root;
+}
+
+std::string DosView::MapText() const {
+  std::string text;
+  for (int d = 0; d < DriveCount; ++d) {
+    if (drives_[d].root.empty()) continue;
+    if (!text.empty()) text += ';';
+    text += static_cast<char>('A' + d);
+    text += '=';
+    text += drives_[d].root;
+  }
+  return text;
 }
 
 int DosView::SplitDrive(std::string_view dosPath, std::string_view& rest) const {

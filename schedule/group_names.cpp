@@ -34,8 +34,9 @@ std::string GEchoPath(const SchedulerState& state) {
 // or feed anything, and counts as a SETUP.GE that cannot be opened.
 int OpenSetup(const SchedulerState& state, const std::string& path) {
   if (state.dosView) return state.dosView->OpenRegularForReading(path);
-  const int fd = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY);
-  return fd >= 0 ? fd : -errno;
+  records::FileDescriptor file;
+  if (int error = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY, file)) return -error;
+  return file.Release();
 }
 
 void ShowNoNames(toolkit::Toolkit& tk) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "records/schedule_record.h"
+#include "records/write_steps.h"
 
 namespace update {
 
@@ -20,9 +21,9 @@ inline std::size_t TrailingBytes(std::uint64_t size) {
 }
 
 // Reads `in` from its current position to the end in large chunks, converts
-// every whole 114-byte record and writes it to `out` (the revision byte is
+// every whole 114-byte record and appends it to `out` (the revision byte is
 // the caller's). A partial record at the end of the input is not written;
 // its size comes back as `trailing`, and the caller refuses the file.
-StreamResult ConvertStream(int in, int out, std::uint8_t areatagWidth);
+StreamResult ConvertStream(int in, records::FileWriter& out, std::uint8_t areatagWidth);
 
 }  // namespace update

@@ -259,7 +259,10 @@ TEST(SafeWrite, ALinkKeepsPointingAtItsReplacedTargetAndALeftOverTemporaryGoes) 
   ScratchDir dir, elsewhere;
   dir.Put("VARN.CFG", NewConfig());
   elsewhere.Put("SCHEDULE.DAT", Schedule({NewEntry("OLD")}));
-  elsewhere.Put(".SCHEDULE.DAT.varn-config", Bytes{'x'});  // a killed run's
+  // A killed run's temporary: unlocked, and older than a save takes.
+  elsewhere.Put(".SCHEDULE.DAT.k1LLed", Bytes{'x'});
+  const timespec longAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 120, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, (elsewhere / ".SCHEDULE.DAT.k1LLed").c_str(), longAgo, 0));
   ASSERT_EQ(0, symlink((elsewhere / "SCHEDULE.DAT").c_str(), (dir / "SCHEDULE.DAT").c_str()));
   const auto run = RunConfig(dir, {"set", "schedule.1.reportName", "NEW"});
   ASSERT_EQ(0, run.status) << run.err;
