@@ -215,6 +215,18 @@ const std::string& DosView::HostRoot(int drive) const {
   return drives_[drive].root;
 }
 
+std::string DosView::MapText() const {
+  std::string text;
+  for (int d = 0; d < DriveCount; ++d) {
+    if (drives_[d].root.empty()) continue;
+    if (!text.empty()) text += ';';
+    text += static_cast<char>('A' + d);
+    text += '=';
+    text += drives_[d].root;
+  }
+  return text;
+}
+
 int DosView::SplitDrive(std::string_view dosPath, std::string_view& rest) const {
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
     rest = dosPath.substr(2);

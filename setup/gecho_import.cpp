@@ -10,6 +10,7 @@
 #include "records/config_file.h"
 #include "records/file_io.h"
 #include "records/gecho_setup.h"
+#include "records/path_expand.h"
 #include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 
@@ -78,7 +79,7 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   }
   std::string value = ge;
   // A host directory stands for its DOS form, which the record keeps.
-  if (!value.empty() && value.front() == '/') {
+  if (records::IsHostForm(value)) {
     value = state.disk->ToDos(value.substr(0, value.find(' ')));
     if (value.empty()) {
       ShowGeMissing(tk);

@@ -46,13 +46,38 @@ PathField FieldByIndex(records::ConfigRecord& config, int index) {
   }
 }
 
+// A text for a line of a box: at most `width` characters, a cut shown.
+std::string BoxLine(std::string text, std::size_t width) {
+  if (text.size() > width) text = text.substr(0, width - 3) + "...";
+  return text;
+}
+
+// A reference whose value is a host path on no drive: which variable, its
+// value and the two ways out.
+void ShowUnmapped(toolkit::Toolkit& tk, const records::Expansion& expansion) {
+  constexpr std::size_t Width = 70;
+  const std::string lines[] = {
+      BoxLine("$[" + expansion.unmapped + "] holds a host path that no drive of VARN_DRIVES maps:",
+              Width),
+      BoxLine(expansion.unmappedValue, Width),
+      BoxLine("map a drive to it in VARN_DRIVES, or set " + expansion.unmapped + " to a DOS path.",
+              Width),
+  };
+  const char* const texts[] = {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()};
+  toolkit::ShowPrompt(tk, texts, "Press a key to continue.", toolkit::AnyKey);
+}
+
 // One pass of checking an entered path. True when the path is accepted.
 bool AcceptPath(toolkit::Toolkit& tk, SetupState& state, const std::string& path) {
   if (state.disk == nullptr) return true;
-  switch (CheckPath(*state.disk, path, state.getEnv)) {
+  records::Expansion expansion;
+  switch (CheckPath(*state.disk, path, state.getEnv, &expansion)) {
     case PathNoDrive:
       toolkit::ShowPrompt(tk, {"Drive does not exist!"}, "Press a key to continue.",
                           toolkit::AnyKey);
+      return false;
+    case PathUnmapped:
+      ShowUnmapped(tk, expansion);
       return false;
     case PathMissing: {
       const std::uint8_t key = toolkit::ShowPrompt(

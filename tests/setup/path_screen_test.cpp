@@ -122,6 +122,46 @@ TEST_F(PathScreenTest, ReferencesStayInTheTextAndAreExpandedForTheCheck) {
   EXPECT_STREQ(config().gechoPath, "$[GE]\\");
 }
 
+// GE given as a host directory: its DOS form through the drive map stands in
+// the path (D:\GECHO here), so the existing directory is accepted at once.
+TEST_F(PathScreenTest, AHostFormReferenceIsCheckedInItsDosForm) {
+  fs::create_directories(scratch.path() / "d" / "GECHO" / "LOGS");
+  env["GE"] = (scratch.path() / "d" / "gecho").string();  // any case, as DOS
+  Keys(Enter + Enter + "$[GE]\\LOGS\\GECHO.LOG" + Enter);
+  Then(
+      [&] {
+        EXPECT_FALSE(Shows("Try to create?")) << ScreenText();
+        EXPECT_EQ(Value(LogRow), Padded("$[GE]\\LOGS\\GECHO.LOG"));
+      },
+      Esc + Esc);
+  RunMainMenu();
+  EXPECT_STREQ(config().logFilePath, "$[GE]\\LOGS\\GECHO.LOG");
+}
+
+// A host directory that no drive maps: the box names the variable and its
+// value, and the text is edited again; Esc then brings the old value back.
+TEST_F(PathScreenTest, AHostFormReferenceOnNoDriveIsToldAbout) {
+  std::strcpy(config().reportsPath, "C:\\OLD\\");
+  fs::create_directories(C("OLD"));
+  const records::ConfigRecord before = config();
+  env["GE"] = "/nowhere/gecho";
+  Keys(Enter + Down + Enter + "$[GE]\\REPORTS" + Enter);
+  Then(
+      [&] {
+        EXPECT_TRUE(Shows("$[GE] holds a host path that no drive of VARN_DRIVES maps:"))
+            << ScreenText();
+        EXPECT_TRUE(Shows(" /nowhere/gecho "));
+        EXPECT_TRUE(Shows("map a drive to it in VARN_DRIVES, or set GE to a DOS path."));
+        EXPECT_EQ(terminal.Row(25).find("Press a key to continue."), 0u) << terminal.Row(25);
+        EXPECT_FALSE(fs::exists(C("REPORTS")));
+      },
+      " ");
+  Then([&] { EXPECT_EQ(Value(ReportsRow).substr(0, 15), "$[GE]\\REPORTS\\\xB0"); }, Esc);
+  Then([] {}, Esc + Esc);
+  RunMainMenu();
+  EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
+}
+
 TEST_F(PathScreenTest, AnEmptyFieldAndTheRootAreAcceptedAtOnce) {
   Keys(Enter + Down + Enter + Enter + Down + Enter + "C:" + Enter);
   Then([&] { EXPECT_EQ(Value(ReportsRow), Padded("")); }, Esc + Esc);
