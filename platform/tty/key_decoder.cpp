@@ -54,12 +54,20 @@ KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options))
   for (const KeySequence& k : CommonKeySequences()) table_.push_back(k);
 }
 
+bool KeyDecoder::Expired(std::int64_t nowMs) const {
+  return nowMs - lastFeedMs_ >= options_.escapeDelayMs;
+}
+
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
   if (bytes.empty()) return;
-  // An over-long sequence that stopped coming is over.
-  if (discarding_ && nowMs - lastFeedMs_ >= options_.escapeDelayMs) discarding_ = false;
+  if (Expired(nowMs)) {
+    // An over-long sequence that stopped coming is over, and so is whatever
+    // waited for more (a lone Esc read late): these bytes come after it.
+    discarding_ = false;
+    while (!input_.empty() && DecodeOne(true)) {
+    }
+  }
   lastFeedMs_ = nowMs;
-  if (input_.empty()) inputSince_ = nowMs;
   input_.append(bytes);
 }
 
@@ -70,7 +78,7 @@ void KeyDecoder::Clear() {
 }
 
 int KeyDecoder::Poll(std::int64_t nowMs) {
-  const bool expired = nowMs - inputSince_ >= options_.escapeDelayMs;
+  const bool expired = Expired(nowMs);
   while (keys_.empty() && !input_.empty() && DecodeOne(expired)) {
   }
   if (keys_.empty()) return -1;
@@ -82,7 +90,7 @@ int KeyDecoder::Poll(std::int64_t nowMs) {
 int KeyDecoder::TimeoutMs(std::int64_t nowMs) const {
   if (!keys_.empty()) return 0;
   if (input_.empty()) return -1;
-  const std::int64_t left = inputSince_ + options_.escapeDelayMs - nowMs;
+  const std::int64_t left = lastFeedMs_ + options_.escapeDelayMs - nowMs;
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
@@ -143,7 +151,7 @@ bool KeyDecoder::SwallowPositionReport(std::string_view seq) {
 }
 
 bool KeyDecoder::TakePositionReport(std::int64_t nowMs, PositionReport& report) {
-  const bool expired = nowMs - inputSince_ >= options_.escapeDelayMs;
+  const bool expired = Expired(nowMs);
   while (!input_.empty() && DecodeOne(expired)) {
   }
   if (reports_.empty()) return false;

@@ -4,7 +4,10 @@
 // Pure: bytes and the time they arrived go in, key bytes come out; the
 // caller reads the terminal and keeps the clock. A lone ESC is only known to
 // be the Esc key once the escape delay has passed without a following byte,
-// so the caller waits at most TimeoutMs() and then calls Poll() again.
+// so the caller waits at most TimeoutMs() and then calls Poll() again. The
+// delay runs from the last byte that came, not from the ESC: on a slow line
+// the bytes of one sequence come a few milliseconds apart, and a sequence
+// whose bytes keep coming within the delay of each other is still arriving.
 #pragma once
 
 #include <cstddef>
@@ -64,6 +67,8 @@ class KeyDecoder {
   void Clear();
 
  private:
+  // Whether the escape delay has passed since the last byte came.
+  bool Expired(std::int64_t nowMs) const;
   // Decodes from the front of input_; returns false when it needs more bytes.
   bool DecodeOne(bool expired);
   // Length of a complete CSI or SS3 sequence at the front, 0 if unfinished.
@@ -80,9 +85,8 @@ class KeyDecoder {
   KeyDecoderOptions options_;
   std::vector<KeySequence> table_;
   std::string input_;
-  std::int64_t inputSince_ = 0;  // when the oldest held byte arrived
-  std::int64_t lastFeedMs_ = 0;
-  bool discarding_ = false;  // inside an over-long sequence whose start is gone
+  std::int64_t lastFeedMs_ = 0;  // when the last byte came
+  bool discarding_ = false;      // inside an over-long sequence whose start is gone
   std::deque<std::uint8_t> keys_;
   std::deque<PositionReport> reports_;
 };
