@@ -121,7 +121,7 @@ std::size_t KeyDecoder::SequenceLength() const {
 }
 
 void KeyDecoder::EmitSequence(std::string_view seq) {
-  if (SwallowPositionReport(seq)) return;
+  if (SwallowAnswer(seq)) return;
   const std::string plain = PlainForm(seq);
   for (const KeySequence& k : table_) {
     if (k.bytes == seq || k.bytes == plain) {
@@ -132,11 +132,18 @@ void KeyDecoder::EmitSequence(std::string_view seq) {
   // Anything else (mouse reports, focus events, answers) is dropped whole.
 }
 
-bool KeyDecoder::SwallowPositionReport(std::string_view seq) {
-  if (seq.size() < 6 || seq[1] != '[' || seq.back() != 'R') return false;
+bool KeyDecoder::SwallowAnswer(std::string_view seq) {
+  if (seq.size() < 4 || seq[1] != '[') return false;
+  std::string_view params = seq.substr(2, seq.size() - 3);
+  if (seq.back() == 'c' && params.front() == '?') {
+    // Keys send no '?': rxvt's Shift-Right is a plain CSI c.
+    answers_.push_back({TerminalAnswer::Kind::DeviceAttributes});
+    return true;
+  }
+  if (seq.size() < 6 || seq.back() != 'R') return false;
   int numbers[2] = {0, 0};
   int which = 0;
-  for (const char c : seq.substr(2, seq.size() - 3)) {
+  for (const char c : params) {
     if (c == ';' && which == 0) {
       which = 1;
     } else if (c >= '0' && c <= '9' && numbers[which] < 10000) {
@@ -146,17 +153,17 @@ bool KeyDecoder::SwallowPositionReport(std::string_view seq) {
     }
   }
   if (which != 1 || numbers[0] < 2 || numbers[1] < 1) return false;
-  reports_.push_back({numbers[0], numbers[1]});
+  answers_.push_back({TerminalAnswer::Kind::Position, numbers[0], numbers[1]});
   return true;
 }
 
-bool KeyDecoder::TakePositionReport(std::int64_t nowMs, PositionReport& report) {
+bool KeyDecoder::TakeAnswer(std::int64_t nowMs, TerminalAnswer& answer) {
   const bool expired = Expired(nowMs);
   while (!input_.empty() && DecodeOne(expired)) {
   }
-  if (reports_.empty()) return false;
-  report = reports_.front();
-  reports_.pop_front();
+  if (answers_.empty()) return false;
+  answer = answers_.front();
+  answers_.pop_front();
   return true;
 }
 

@@ -165,8 +165,8 @@ TEST(KeyDecoder, EscapeDelayRunsFromTheLastByte) {
     std::int64_t firstKeyAt = -1;
     std::vector<std::pair<int, int>> reports;
     auto read = [&](std::int64_t now) {
-      PositionReport r;
-      while (d.TakePositionReport(now, r)) reports.emplace_back(r.row, r.col);
+      TerminalAnswer r;
+      while (d.TakeAnswer(now, r)) reports.emplace_back(r.row, r.col);
       for (int k; (k = d.Poll(now)) >= 0;) {
         if (keys.empty()) firstKeyAt = now;
         keys.push_back(static_cast<char>(k));
@@ -379,7 +379,7 @@ TEST(KeyDecoder, PositionReportsAreSwallowedWheneverTheyCome) {
   for (const Report& c : cases) {
     KeyDecoder d(options);
     std::vector<std::pair<int, int>> reports;
-    PositionReport r;
+    TerminalAnswer r;
     // Reports are taken before the keys are read, as the terminal does
     // while it draws.
     std::string keys;
@@ -387,12 +387,50 @@ TEST(KeyDecoder, PositionReportsAreSwallowedWheneverTheyCome) {
     for (const Chunk& chunk : c.chunks) {
       now = chunk.atMs;
       d.Feed(chunk.bytes, now);
-      while (d.TakePositionReport(now, r)) reports.emplace_back(r.row, r.col);
+      while (d.TakeAnswer(now, r)) reports.emplace_back(r.row, r.col);
     }
     for (int k; (k = d.Poll(now + 1000)) >= 0;) keys.push_back(static_cast<char>(k));
-    while (d.TakePositionReport(now + 1000, r)) reports.emplace_back(r.row, r.col);
+    while (d.TakeAnswer(now + 1000, r)) reports.emplace_back(r.row, r.col);
     EXPECT_EQ(keys, c.keys) << c.name;
     EXPECT_EQ(reports, c.reports) << c.name;
+  }
+}
+
+// The answer to a device attributes request (CSI ? ... c) is an answer as
+// well, whole or split, in order with the position reports, never keys;
+// rxvt's Shift-Right, a CSI c without the '?', stays a key.
+TEST(KeyDecoder, DeviceAttributesAreAnAnswer) {
+  using Kind = TerminalAnswer::Kind;
+  struct Row {
+    const char* name;
+    std::vector<Chunk> chunks;
+    std::string keys;
+    std::vector<TerminalAnswer> answers;
+  };
+  const Row rows[] = {
+      {"xterm's", {{"\x1b[?64;1;2;6;9;15;18;21;22c", 0}}, "", {{Kind::DeviceAttributes}}},
+      {"after the position reports",
+       {{"\x1b[2;7R\x1b[3;2R\x1b[?1;2c", 0}},
+       "",
+       {{Kind::Position, 2, 7}, {Kind::Position, 3, 2}, {Kind::DeviceAttributes}}},
+      {"split, between keys",
+       {{"a\x1b[?6", 0}, {"2;22c", 5}, {"b", 6}},
+       "ab",
+       {{Kind::DeviceAttributes}}},
+      {"a byte every 6 ms", Spaced("\x1b[?1;2c", 6), "", {{Kind::DeviceAttributes}}},
+      {"rxvt's Shift-Right", {{"\x1b[c", 0}}, Ext(0x4D), {}},
+  };
+  for (const Row& row : rows) {
+    KeyDecoder d;
+    std::vector<TerminalAnswer> answers;
+    TerminalAnswer a;
+    for (const Chunk& chunk : row.chunks) {
+      d.Feed(chunk.bytes, chunk.atMs);
+      while (d.TakeAnswer(chunk.atMs, a)) answers.push_back(a);
+    }
+    EXPECT_EQ(Decode(d, {}, 1000), row.keys) << row.name;
+    while (d.TakeAnswer(1000, a)) answers.push_back(a);
+    EXPECT_EQ(answers, row.answers) << row.name;
   }
 }
 
