@@ -58,8 +58,8 @@ bool ScheduleInScope(const std::optional<Bytes>& schedule) {
 
 class Command {
  public:
-  Command(std::string directory, const Streams& streams)
-      : files_(std::move(directory)), s_(streams) {}
+  Command(std::string directory, const Streams& streams, const records::WriteSteps& steps)
+      : files_(std::move(directory), steps), s_(streams) {}
 
   int Export() {
     if (int status = Load(LockMode::Shared)) return status;
@@ -217,7 +217,8 @@ int UsageFailure(const Streams& s, const std::string& message) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, const Streams& streams) {
+int Run(const std::vector<std::string>& args, const Streams& streams,
+        const records::WriteSteps& steps) {
   std::string directory = ".";
   std::size_t at = 0;
   while (at < args.size()) {
@@ -246,7 +247,7 @@ int Run(const std::vector<std::string>& args, const Streams& streams) {
   const auto needs = [&](std::size_t count, const char* what) {
     return rest.size() == count ? std::string() : command + " takes " + what;
   };
-  Command run(directory, streams);
+  Command run(directory, streams, steps);
   std::string problem;
   if (command == "export") {
     if ((problem = needs(0, "no arguments")).empty()) return run.Export();

@@ -112,6 +112,10 @@ class DosView {
 
   // The host directory of a mapped drive ("" when it is not mapped).
   const std::string& HostRoot(int drive) const;
+  // The drive map in use, written as VARN_DRIVES is ("C=/;F=/srv/fido"):
+  // every mapped drive in letter order, a drive the working directory
+  // became included.
+  std::string MapText() const;
 
  private:
   struct Drive {

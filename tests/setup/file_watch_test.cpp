@@ -277,6 +277,51 @@ TEST_F(FileWatchTest, AVarnCfgWrittenIntoInPlaceIsAskedAbout) {
   }
 }
 
+// Nothing changed in this run when another program copies over VARN.CFG
+// or renames its file onto the name: no box, the other file is taken as it
+// is and is what the run edits from then on (a later change is saved into
+// it, without asking). The opened-by-VARNCFG mark alone is no change.
+TEST_F(FileWatchTest, WithoutUnsavedChangesAnotherVarnCfgIsTakenSilently) {
+  const Bytes mine = PatternedConfig(512);
+  const Bytes theirs = OtherConfig();
+  const struct {
+    const char* name;
+    bool inPlace;     // copied over the held file; else renamed onto the name
+    bool thenChange;  // "Keep SUMMARY.LOG" switched on afterwards and saved
+    Bytes expected;
+  } cases[] = {
+      {"copied over, left alone", true, false, theirs},
+      {"renamed onto, left alone", false, false, theirs},
+      {"copied over, then changed", true, true, Spliced(WithSummaryLog(theirs), theirs, 512)},
+      {"renamed onto, then changed", false, true, Spliced(WithSummaryLog(theirs), theirs, 512)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Home("VARN.CFG"), mine);
+    inShell = [&] {
+      if (c.inPlace)
+        WriteBytes(Home("VARN.CFG"), theirs);
+      else
+        ReplaceConfig(Home());
+    };
+    const auto noBox = [&] {
+      EXPECT_FALSE(Shows(ChangedLine)) << ScreenText();
+      EXPECT_FALSE(Shows(ReplacedLine)) << ScreenText();
+      EXPECT_TRUE(Shows(" Main ")) << ScreenText();
+    };
+    Keys(AltZ);
+    if (c.thenChange) {
+      Then(noBox, KeepSummaryLog + Esc + Esc);
+      Then([&] { EXPECT_TRUE(Shows("Save changes (Y/N)?")); }, "y");
+    } else {
+      Then(noBox, Esc);
+    }
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.expected);
+    fs::remove(Home("VARN.CFG"));
+  }
+}
+
 // The directory stays the one VARNCFG was started in: not its sibling of
 // another case after the shell, not the drive's root after it was renamed
 // (in the shell, or from outside before a drive check on the Paths screen).
