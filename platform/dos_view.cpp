@@ -163,13 +163,6 @@ int DosView::MakeDir(std::string_view dosPath) const {
   return mkdir(host->c_str(), 0777) == 0 ? 0 : errno;
 }
 
-int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
-  const std::optional<std::string> host = ToHost(dosPath);
-  if (!host) return -ENODEV;
-  const int fd = open(host->c_str(), flags | O_CLOEXEC, mode);
-  return fd >= 0 ? fd : -errno;
-}
-
 int DosView::OpenRegularForReading(std::string_view dosPath) const {
   const std::optional<std::string> host = ToHost(dosPath);
   if (!host) return -ENODEV;

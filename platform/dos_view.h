@@ -92,10 +92,6 @@ class DosView {
   FindResult FindFirst(std::string_view dosPath) const;
   // Makes one directory. 0, or an errno value (ENODEV: no such drive).
   int MakeDir(std::string_view dosPath) const;
-  // Opens a file by its DOS path; O_CLOEXEC is always added. A descriptor,
-  // or -errno (-ENODEV: no such drive).
-  int OpenFile(std::string_view dosPath, int flags, mode_t mode = 0666) const;
-
   // Opens a file by its DOS path for reading, only when it is a regular
   // file, without waiting on a FIFO or device. A descriptor (close-on-exec),
   // or minus the error code (-ENODEV: no such drive; -EISDIR;
