@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "config/lock_holder.h"
 #include "records/bare_name.h"
 #include "records/config_record.h"
 #include "records/regular_file.h"
@@ -70,7 +71,7 @@ int VarnFiles::Fail(std::string name, int error) {
   return error;
 }
 
-int VarnFiles::Lock(LockMode mode, bool create) {
+int VarnFiles::Lock(LockMode mode, bool create, int waitSeconds) {
   dirFd_ = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd_ < 0) return Fail(directory_, errno);
   configName_ = records::FindNameIgnoringCaseAt(dirFd_, records::ConfigFileName);
@@ -84,15 +85,19 @@ int VarnFiles::Lock(LockMode mode, bool create) {
     created_ = configFd_ >= 0;
   }
   if (configFd_ < 0) return Fail(records::ConfigFileName, -configFd_);
+  const LockWait wait(waitSeconds);
   while (flock(configFd_, (mode == LockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const int error = errno;
+    if ((error == EWOULDBLOCK || error == EAGAIN) && wait.Pause()) continue;
     if (created_) unlinkat(dirFd_, configName_.c_str(), 0);
     created_ = false;
     return Fail(records::ConfigFileName, error);
   }
   return 0;
 }
+
+std::string VarnFiles::lockHolder() const { return LockHolder(configFd_); }
 
 int VarnFiles::EnterDirectory() {
   if (fchdir(dirFd_) != 0) return Fail(directory_, errno);

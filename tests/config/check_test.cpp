@@ -57,8 +57,7 @@ TEST(Check, ReportsEachProblemOnALineOfItsOwn) {
       // Expanded by VARNCFG's own rules: names in upper case, a backslash
       // behind each value in a directory.
       {"references", [](Files& f) { PutText(f.config, 236, "$[home_of_reports]\\GONE\\"); },
-       "reportsPath: directory C:\\VARN\\GONE does not exist ({root}/VARN/GONE on this host)\n",
-       1},
+       "reportsPath: directory C:\\VARN\\GONE does not exist ({root}/VARN/GONE on this host)\n", 1},
       {"no drive", [](Files& f) { PutText(f.config, 236, "Q:\\REPORTS\\"); },
        "reportsPath: directory Q:\\REPORTS does not exist (no such drive)\n", 1},
       {"long path",
@@ -155,7 +154,8 @@ TEST(Check, ExitsWithTwoWhenAFileCannotBeRead) {
   ScratchDir dir;
   auto run = RunConfig(dir, {"check"});
   EXPECT_EQ(2, run.status);
-  EXPECT_EQ("VARN.CFG: No such file or directory\n", run.err);
+  EXPECT_EQ("VARN.CFG: No such file or directory (run varncfg here first, or import a text)\n",
+            run.err);
 
   dir.Put("VARN.CFG", NewConfig());
   mkdir((dir / "SCHEDULE.DAT").c_str(), 0755);
