@@ -20,12 +20,16 @@ std::string TooLong(std::string_view text, int max, const char* editor) {
   return std::to_string(text.size()) + " characters; " + editor + " takes " + std::to_string(max);
 }
 
-// "" or the first character a name field does not take.
-std::string NameChars(std::string_view text) {
+// "" or the first character a name field does not take; lower-case
+// letters only where `lowerToo`.
+std::string NameChars(std::string_view text, bool lowerToo) {
   for (char ch : text) {
     const auto c = static_cast<std::uint8_t>(ch);
     if (IsNameFieldChar(c)) continue;
-    if (c >= 'a' && c <= 'z') return "holds lower-case letters; VARNCFG types names in upper case";
+    if (c >= 'a' && c <= 'z') {
+      if (lowerToo) continue;
+      return "holds lower-case letters; VARNCFG types names in upper case";
+    }
     return "holds " + Shown(c) + "; a name takes the letters A to Z, digits and " + NameFieldMarks;
   }
   return "";
@@ -79,7 +83,7 @@ std::string ReportNameProblem(std::string_view name) {
   if (name.size() > static_cast<std::size_t>(ReportNameMaxLength)) {
     return TooLong(name, ReportNameMaxLength, "the entry editor");
   }
-  if (std::string problem = NameChars(name); !problem.empty()) return problem;
+  if (std::string problem = NameChars(name, false); !problem.empty()) return problem;
   if (!CheckReportMacros(std::string(name).c_str())) {
     return "holds a macro VARNCFG refuses (valid: @@ @DNU @WNU @MNU @MNA @YR2 @YR4)";
   }
@@ -90,7 +94,7 @@ std::string PathProblem(std::string_view path) {
   if (path.size() > static_cast<std::size_t>(PathMaxLength)) {
     return TooLong(path, PathMaxLength, "VARNCFG's editor");
   }
-  return NameChars(path);
+  return NameChars(path, true);
 }
 
 std::string CommandProblem(std::string_view command) {

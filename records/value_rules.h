@@ -38,7 +38,8 @@ bool IsNameFieldChar(std::uint8_t c);
 // "" or why a value (code page 437 text) could not have come from its
 // screen: a report name (15 characters of a name field, macros as
 // CheckReportMacros allows), a path of the Paths screen (65 characters of
-// a name field) and a command of the entry editor (68 printable ASCII
+// a name field, lower-case letters too: the GEcho import takes paths as
+// SETUP.GE writes them, and the path check does not tell case) and a command of the entry editor (68 printable ASCII
 // characters).
 std::string ReportNameProblem(std::string_view name);
 std::string PathProblem(std::string_view path);
