@@ -51,8 +51,8 @@ Record Describe(const RecordLayout& layout, const std::uint8_t* bytes, std::size
   Bytes expected(layout.defaults, layout.defaults + layout.size);
   Bytes shown(layout.fixedMask, layout.fixedMask + layout.size);
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-    record.values[i] = layout.fields[i].show(bytes);
-    if (record.values[i]) layout.fields[i].store(*record.values[i], expected.data(), shown.data());
+    record.values[i] = layout.fields[i].Show(bytes);
+    if (record.values[i]) layout.fields[i].Store(*record.values[i], expected.data(), shown.data());
   }
   std::vector<bool> marked(layout.size);
   for (std::size_t i = 0; i < layout.size; ++i) {
@@ -99,7 +99,7 @@ Bytes BuildRecord(const RecordLayout& layout, const Record& record, std::vector<
   Bytes shown(layout.fixedMask, layout.fixedMask + layout.size);
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     if (!record.values[i]) continue;
-    std::string message = layout.fields[i].store(*record.values[i], bytes.data(), shown.data());
+    std::string message = layout.fields[i].Store(*record.values[i], bytes.data(), shown.data());
     if (!message.empty())
       errors.push_back({record.at[i], keyPrefix + FieldKey(layout, i), message});
   }

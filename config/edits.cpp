@@ -94,7 +94,7 @@ std::string Apply(Document& document, const Change& change) {
   Record& record = RecordOf(document, ref);
   Bytes bytes = TrialBytes(layout, record);
   Bytes shown(layout.size);
-  if (std::string message = field.store(value, bytes.data(), shown.data()); !message.empty()) {
+  if (std::string message = field.Store(value, bytes.data(), shown.data()); !message.empty()) {
     return message;
   }
   if (std::string problem = FollowScreenRule(ref, value); !problem.empty()) return problem;

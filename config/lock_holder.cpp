@@ -34,9 +34,9 @@ std::string ProcessName(long pid) {
 
 }  // namespace
 
-std::string LockHolder(int fd) {
+std::string LockHolder(int dirFd, const std::string& name) {
   struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0) return "";
+  if (fstatat(dirFd, name.c_str(), &st, 0) != 0) return "";
   std::FILE* locks = std::fopen("/proc/locks", "r");
   if (locks == nullptr) return "";
   // "1: FLOCK  ADVISORY  WRITE 4711 08:02:1311234 0 EOF"; a waiter's line
@@ -62,8 +62,9 @@ std::string LockHolder(int fd) {
   }
   std::fclose(locks);
   if (holder == 0) return "";
-  const std::string name = ProcessName(holder);
-  return (name.empty() ? std::string("a program") : name) + ", process " + std::to_string(holder);
+  const std::string program = ProcessName(holder);
+  return (program.empty() ? std::string("a program") : program) + ", process " +
+         std::to_string(holder);
 }
 
 LockWait::LockWait(int seconds) {

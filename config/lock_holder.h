@@ -7,9 +7,10 @@
 
 namespace config {
 
-// The program holding a flock on the file of `fd`, as "NAME, process PID",
-// from the system's table of locks; "" when the system does not tell.
-std::string LockHolder(int fd);
+// The program holding a flock on the file `name` in the directory `dirFd`,
+// as "NAME, process PID", from the system's table of locks; "" when the
+// system does not tell.
+std::string LockHolder(int dirFd, const std::string& name);
 
 // A wait of up to some seconds, spent in pauses of a tenth of a second.
 class LockWait {

@@ -77,8 +77,12 @@ struct ImportFlags {
 
 class Command {
  public:
-  Command(std::string directory, int waitSeconds, const Streams& streams)
-      : directory_(directory), files_(std::move(directory)), wait_(waitSeconds), s_(streams) {}
+  Command(std::string directory, int waitSeconds, const Streams& streams,
+          const records::WriteSteps& steps)
+      : directory_(directory),
+        files_(std::move(directory), steps),
+        wait_(waitSeconds),
+        s_(streams) {}
 
   int Export() {
     if (int status = Load(LockMode::Shared)) return status;
@@ -340,7 +344,8 @@ bool Pairs(const std::vector<std::string>& words, std::vector<Change>& changes) 
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, const Streams& streams) {
+int Run(const std::vector<std::string>& args, const Streams& streams,
+        const records::WriteSteps& steps) {
   std::string directory = ".";
   int waitSeconds = 0;
   std::size_t at = 0;
@@ -379,7 +384,7 @@ int Run(const std::vector<std::string>& args, const Streams& streams) {
   const auto needs = [&](std::size_t count, const char* what) {
     return rest.size() == count ? std::string() : command + " takes " + what;
   };
-  Command run(directory, waitSeconds, streams);
+  Command run(directory, waitSeconds, streams, steps);
   std::string problem;
   std::vector<Change> changes;
   if (command == "export") {

@@ -16,7 +16,7 @@ class DosViewDisk : public PathDisk {
   bool EntryExists(const std::string& dosPath) override { return view_.FindFirst(dosPath).found; }
   bool IsDirectory(const std::string& dosPath) override;
   int MakeDir(const std::string& dosPath) override { return view_.MakeDir(dosPath); }
-  int OpenForReading(const std::string& dosPath) override;
+  int OpenForReading(const std::string& dosPath, records::FileDescriptor& file) override;
   std::string ToDos(const std::string& hostPath) override;
 
  private:

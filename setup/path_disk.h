@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "records/file_io.h"
+
 namespace setup {
 
 class PathDisk {
@@ -24,9 +26,10 @@ class PathDisk {
   virtual bool IsDirectory(const std::string& dosPath) = 0;
   // 0, or the error number of the failed make directory.
   virtual int MakeDir(const std::string& dosPath) = 0;
-  // A descriptor open for reading (close-on-exec) when the name is a
-  // regular file, or -1 with errno set; never waits on a FIFO or device.
-  virtual int OpenForReading(const std::string& dosPath) = 0;
+  // Opens the name for reading into `file` (close-on-exec) when it is a
+  // regular file; never waits on a FIFO or device. 0, or the error code
+  // (records::NotRegularFile for a name that is no regular file).
+  virtual int OpenForReading(const std::string& dosPath, records::FileDescriptor& file) = 0;
   // The DOS form of a host path, or empty when it lies on no drive.
   virtual std::string ToDos(const std::string& hostPath) = 0;
 };

@@ -79,4 +79,9 @@ struct SetupState {
   bool toldDirectoryMoved = false;
 };
 
+// True when the record the screens edit differs from the one VARN.CFG holds
+// (as read, or as last written): a change not saved yet. The opened-by-
+// VARNCFG mark is in both, so it alone is no change.
+bool HasUnsavedChanges(const SetupState& state);
+
 }  // namespace setup

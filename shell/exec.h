@@ -76,9 +76,6 @@ struct ExecState {
   // The signals VARNCFG was started with, for the child; unset: the child
   // gets SIG_DFL for every signal and an empty mask.
   const platform::InheritedSignals* signals = nullptr;
-  // The program's last step should a SIGHUP or SIGTERM end it while the
-  // child runs (async-signal-safe); unset: none.
-  void (*endingAction)() = nullptr;
 };
 
 // Redirection names for standard input, output and error; an output or

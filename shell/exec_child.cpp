@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/ending.h"
 #include "platform/foreground.h"
 #include "platform/signals.h"
 
@@ -202,9 +203,11 @@ std::uint16_t RunChild(const ExecState& state, const std::string& path,
   std::fflush(nullptr);  // buffered output must not be written twice
 
   ParentSignals quiet;
-  const platform::EndingSignalsCovered covered(state.endingAction);
+  // An end meanwhile takes the child's process group along.
+  platform::ending::ChildRunning running;
   const pid_t pid = fork();
   if (pid == 0) BecomeChild(state, path.c_str(), args.data(), envp, files, report[1], openMax);
+  running.Started(pid);
   const int forkError = errno;
   close(report[1]);
   files.CloseAll();

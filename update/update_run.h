@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "records/write_steps.h"
+
 namespace update {
 
 struct Console {
@@ -17,7 +19,9 @@ struct Console {
 // Runs the conversion in the directory `dirFd` (AT_FDCWD: the current one);
 // returns the exit status: 0 after a conversion, 1 after any error and when
 // the file is already revision 1. On every failure before the new file is
-// in place SCHEDULE.DAT is left as it was and SCHEDULE.NEW removed.
-int RunUpdate(int dirFd, const Console& console);
+// in place SCHEDULE.DAT is left as it was and SCHEDULE.NEW removed. Every
+// write step goes through `steps`.
+int RunUpdate(int dirFd, const Console& console,
+              const records::WriteSteps& steps = records::SystemWriteSteps());
 
 }  // namespace update

@@ -1,7 +1,6 @@
 #include "platform/tty/key_decoder.h"
 
-#include <cctype>
-
+#include "records/ascii_case.h"
 #include "records/cp437.h"
 
 namespace platform::tty {
@@ -40,8 +39,7 @@ std::string PlainForm(std::string_view seq) {
 InputCodeset InputCodesetOf(std::string_view codeset) {
   std::string name;
   for (char c : codeset)
-    if (c != '-' && c != '_')
-      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (c != '-' && c != '_') name.push_back(records::UpperAscii(c));
   if (name == "UTF8") return InputCodeset::Utf8;
   for (std::string_view seven : {"", "ANSIX3.41968", "ASCII", "USASCII", "ISO646US", "646"})
     if (name == seven) return InputCodeset::SevenBit;

@@ -1,5 +1,6 @@
 #include "platform/tty/real_terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ending.h"
 #include "platform/foreground.h"
 #include "platform/locale.h"
 #include "platform/tty/signal_guard.h"
@@ -104,6 +106,10 @@ std::string ForeignModesOff() {
 
 bool InForeground() { return tcgetpgrp(InputFd) == getpgrp(); }
 
+// An ending signal may cut into a sequence being written: CAN ends it
+// unexecuted, so the leave bytes that follow are read as they are.
+constexpr const char* CutSequenceEnd = "\x18";
+
 }  // namespace
 
 std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
@@ -146,6 +152,7 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
   term->probeWanted_ = probe;
+  for (int fd = 0; fd < 3; ++fd) term->foundFlags_[fd] = isatty(fd) ? fcntl(fd, F_GETFL) : -1;
   term->TakeTerminal(true);
   return term;
 }
@@ -167,11 +174,16 @@ void RealTerminal::WatchSignals() {
   tty::signal_guard::TakeStopAsked();
   tty::signal_guard::TakeResized();
   tty::signal_guard::InstallHandlers();
-  tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
+  ending::TerminalAsFound asFound;
+  asFound.fd = OutputFd;
+  asFound.modes = found_;
+  std::copy(std::begin(foundFlags_), std::end(foundFlags_), asFound.flags);
+  ending::TerminalTaken(asFound, CutSequenceEnd + LeaveSequence());
 }
 
 void RealTerminal::TakeTerminal(bool dropTypedKeys) {
   WatchSignals();
+  PutBackFileFlags();
   const termios raw = RawModes(found_);
   tcsetattr(InputFd, dropTypedKeys ? TCSAFLUSH : TCSADRAIN, &raw);
   if (dropTypedKeys) decoder_.Clear();
@@ -188,19 +200,25 @@ void RealTerminal::TakeTerminal(bool dropTypedKeys) {
 void RealTerminal::GiveBack() {
   if (!owned_) return;
   owned_ = false;
-  {
-    tty::signal_guard::BlockedSignals blocked;
-    decoder_.Clear();
-    // In the background the terminal, its modes and its input are the
-    // shell's already; touching them would only stop the program.
-    if (!inBackground_) {
-      tcflush(InputFd, TCIFLUSH);
-      Send(LeaveSequence());
-      tcsetattr(InputFd, TCSADRAIN, &found_);
-    }
-    tty::signal_guard::Disarm();
+  decoder_.Clear();
+  // In the background the terminal, its modes and its input are the
+  // shell's already; touching them would only stop the program. An ending
+  // signal meanwhile gives the terminal back itself: nothing here holds it
+  // off, so a terminal that takes no output cannot keep it waiting.
+  if (!inBackground_) {
+    tcflush(InputFd, TCIFLUSH);
+    Send(LeaveSequence());
+    tcsetattr(InputFd, TCSADRAIN, &found_);
+    PutBackFileFlags();
   }
+  ending::TerminalHandedOn();
   tty::signal_guard::RestoreHandlers();
+}
+
+void RealTerminal::PutBackFileFlags() const {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (foundFlags_[fd] >= 0) fcntl(fd, F_SETFL, foundFlags_[fd]);
+  }
 }
 
 // The character set is reset after the normal screen is back: leaving the
@@ -211,7 +229,6 @@ std::string RealTerminal::LeaveSequence() const {
 
 void RealTerminal::Send(const std::string& bytes) {
   if (lost_) return;
-  tty::signal_guard::BlockedSignals blocked;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
@@ -248,12 +265,14 @@ bool RealTerminal::StopHandingBack() {
   if (!owned_ || shut_) return false;
   // In the background, or still given back, the terminal is not ours.
   if (!lost_ && !inBackground_ && !handedBack_) {
-    tty::signal_guard::BlockedSignals blocked;
     tcflush(InputFd, TCIFLUSH);
     Send(LeaveSequence());
     tcsetattr(InputFd, TCSADRAIN, &found_);
+    PutBackFileFlags();
     handedBack_ = true;
   }
+  // Stopped, the terminal is the shell's: an end meanwhile leaves it so.
+  ending::TerminalLeftForStop();
   tty::signal_guard::StopProcess();
   return true;
 }
@@ -389,6 +408,7 @@ void RealTerminal::Shutdown() {
   // In the background the terminal is the shell's: nothing is drawn on it.
   if (owned_ && !inBackground_) BlankUserRows();
   GiveBack();
+  ending::TerminalReleased();
 }
 
 // What stays on a terminal without an alternate screen (or with it turned

@@ -9,8 +9,10 @@
 // type is unknown to terminfo, or the terminal is smaller than 80 x 24.
 // Otherwise it owns the terminal from then on: raw keyboard (no signal keys,
 // no flow control), alternate screen, cursor hidden. Shutdown (or the
-// destructor, exit(), or an ending signal) gives it back as it was found;
-// so does a stop by SIGTSTP from outside. Continued after any stop, while in
+// destructor, exit(), or an ending signal: platform/ending.h) gives it back
+// as it was found, file status flags (O_NONBLOCK) included; so does a stop
+// by SIGTSTP from outside. Each time it takes the terminal the flags are
+// set as found at start again, whatever a child left. Continued after any stop, while in
 // the foreground, it takes the terminal again and draws every cell. Once a
 // run it asks the terminal whether it repeats characters (repeat_probe.h)
 // and uses REP only as far as the answer says.
@@ -58,6 +60,8 @@ class RealTerminal final : public Terminal {
   void TakeTerminal(bool dropTypedKeys);
   void GiveBack();
   std::string LeaveSequence() const;
+  // The file status flags of the terminal's descriptors as found at start.
+  void PutBackFileFlags() const;
   void Send(const std::string& bytes);
   // Takes the terminal back after a stop, or notes a new size; true when
   // the whole screen must be drawn again.
@@ -77,6 +81,9 @@ class RealTerminal final : public Terminal {
   tty::RepeatProbe probe_;
   bool probeWanted_ = false;
   termios found_;
+  // F_GETFL of standard input, output and error at start; -1 where that
+  // descriptor is not the terminal.
+  int foundFlags_[3] = {-1, -1, -1};
   Size startSize_;
   Size visible_;
   bool owned_ = false;  // raw mode and alternate screen in force

@@ -81,6 +81,8 @@ TEST(GetAndSet, RefuseKeysAndValuesThatNameNoFieldOrDoNotFitIt) {
        "1\n"},
       {{"get", "schedule.1.colour"}, "schedule.1.colour: unknown key\n"},
       {{"set", "schedule.1.dayOfMonth", "0"}, "schedule.1.dayOfMonth: must be 1 to 31\n"},
+      {{"set", "schedule.1.dayOfMonth", "32"}, "schedule.1.dayOfMonth: must be 1 to 31\n"},
+      {{"set", "schedule.1.lastRun", "2024-01-32"}, "schedule.1.lastRun: day must be 1 to 31\n"},
       {{"set", "schedule.1.month", "13"}, "schedule.1.month: must be 1 to 12\n"},
       {{"set", "schedule.1.areatagWidth", "5"},
        "schedule.1.areatagWidth: must be 0 (auto-adjust) or 18 to 50\n"},
@@ -112,6 +114,40 @@ TEST(GetAndSet, RefuseKeysAndValuesThatNameNoFieldOrDoNotFitIt) {
   }
   EXPECT_EQ(s.config, s.dir.Get("VARN.CFG"));
   EXPECT_EQ(s.schedule, s.dir.Get("SCHEDULE.DAT"));
+}
+
+// A stored date get cannot print as one is shown by export under raw.
+TEST(Get, AStoredDateOutsideTheCalendarIsNoDate) {
+  const struct {
+    std::uint8_t day, month;
+    const char* out;
+  } cases[] = {
+      {31, 12, "2024-12-31\n"},
+      {1, 1, "2024-01-01\n"},
+      {32, 1, ""},
+      {0, 1, ""},
+      {1, 13, ""},
+      {1, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + "." + std::to_string(c.month));
+    Sample s;
+    Bytes entry = NewEntry("REPORT.@DNU");
+    entry[31] = 0xE8, entry[32] = 0x07;  // 2024
+    entry[33] = c.day, entry[34] = c.month;
+    s.dir.Put("SCHEDULE.DAT", Schedule({entry}));
+    const auto run = RunConfig(s.dir, {"get", "schedule.1.lastRun"});
+    EXPECT_EQ(c.out, run.out);
+    if (*c.out == '\0') {
+      EXPECT_EQ(1, run.status);
+      EXPECT_EQ(
+          "schedule.1.lastRun: the stored bytes lie outside what the field can show; export shows "
+          "them under raw\n",
+          run.err);
+    } else {
+      EXPECT_EQ(0, run.status) << run.err;
+    }
+  }
 }
 
 struct SetCase {

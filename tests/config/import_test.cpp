@@ -107,6 +107,10 @@ TEST(Import, NamesEveryErrorByLineAndColumnAndTouchesNoFile) {
       {"[config]\nlogFileStyle = 'Opus'\n",
        "2:16: logFileStyle: must be \"FrontDoor\", \"Binkley\", \"QuickBBS\" or \"D'Bridge\"\n"},
       {"[config]\n[[schedule]]\nmonth = 13\n", "3:9: schedule.1.month: must be 1 to 12\n"},
+      {"[config]\n[[schedule]]\nlastRun = '2024-01-32'\n",
+       "3:11: schedule.1.lastRun: day must be 1 to 31\n"},
+      {"[config]\n[[schedule]]\ndayOfMonth = 32\n",
+       "3:14: schedule.1.dayOfMonth: must be 1 to 31\n"},
       {"[config]\n[[schedule]]\n[[schedule]]\nnotBefore = '24:00'\n",
        "4:13: schedule.2.notBefore: hour must be 0 to 23\n"},
       {"[config]\n[[schedule]]\noptions = ['Split per group', 3]\n",
@@ -119,6 +123,9 @@ TEST(Import, NamesEveryErrorByLineAndColumnAndTouchesNoFile) {
        "3:5: raw.1: expects the bytes as a string of hex digit pairs\n"},
       {"[config]\n[config.raw]\nfirst = '00'\n",
        "3:1: raw.first: raw bytes are keyed by their offset in decimal\n"},
+      {"[config]\n[config.raw]\n123456789012345678901234567890 = '00'\n",
+       "3:1: raw.123456789012345678901234567890: raw bytes are keyed by their offset in "
+       "decimal\n"},
       {"[config]\n[config.raw]\n1 = '0000'\n2 = '00'\n",
        "4:5: raw.2: overlaps other raw bytes at offset 2\n"},
       {"[config]\n[config.raw]\n0 = '05'\n", "3:5: raw.0: byte 0 is the record version\n"},
@@ -257,7 +264,10 @@ TEST(SafeWrite, ALinkKeepsPointingAtItsReplacedTargetAndALeftOverTemporaryGoes) 
   ScratchDir dir, elsewhere;
   dir.Put("VARN.CFG", NewConfig());
   elsewhere.Put("SCHEDULE.DAT", Schedule({NewEntry("OLD")}));
-  elsewhere.Put(".SCHEDULE.DAT.varn-config", Bytes{'x'});  // a killed run's
+  // A killed run's temporary: unlocked, and older than a save takes.
+  elsewhere.Put(".SCHEDULE.DAT.k1LLed", Bytes{'x'});
+  const timespec longAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 120, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, (elsewhere / ".SCHEDULE.DAT.k1LLed").c_str(), longAgo, 0));
   ASSERT_EQ(0, symlink((elsewhere / "SCHEDULE.DAT").c_str(), (dir / "SCHEDULE.DAT").c_str()));
   const auto run = RunConfig(dir, {"set", "schedule.1.reportName", "NEW"});
   ASSERT_EQ(0, run.status) << run.err;
@@ -266,6 +276,21 @@ TEST(SafeWrite, ALinkKeepsPointingAtItsReplacedTargetAndALeftOverTemporaryGoes) 
   EXPECT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT"}), elsewhere.Names());
+}
+
+// A text without a schedule removes the file SCHEDULE.DAT's link names, as
+// VARNCFG's save of an empty schedule does; the link stays.
+TEST(SafeWrite, ATextWithoutAScheduleRemovesTheLinksTargetAndKeepsTheLink) {
+  ScratchDir dir, elsewhere;
+  dir.Put("VARN.CFG", NewConfig());
+  elsewhere.Put("SCHEDULE.DAT", Schedule({NewEntry("OLD")}));
+  ASSERT_EQ(0, symlink((elsewhere / "SCHEDULE.DAT").c_str(), (dir / "SCHEDULE.DAT").c_str()));
+  const auto run = RunConfig(dir, {"import", "-"}, WithInput(ConfigOnly));
+  ASSERT_EQ(0, run.status) << run.err;
+  struct stat st {};
+  EXPECT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(elsewhere.Names().empty());
 }
 
 TEST(SafeWrite, AFileWhoseBytesDoNotChangeIsNotWritten) {

@@ -192,19 +192,24 @@ TEST_F(DosViewTest, NewDirectoriesTakeTheProgramsSpelling) {
 TEST_F(DosViewTest, OpenFileFindsAndCreates) {
   DosView view(map_, base_ + "/c/Home/sysop");
   ASSERT_EQ(chdir((base_ + "/c/Home/sysop").c_str()), 0);
-  const int fd = view.OpenFile("VARN.CFG", O_RDONLY);
+  records::FileDescriptor file;
+  ASSERT_EQ(view.OpenFile("VARN.CFG", O_RDONLY, file), 0);
+  const int fd = file.Release();
   ASSERT_GE(fd, 0);
   EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
   char ch = 0;
   EXPECT_EQ(read(fd, &ch, 1), 1);
   EXPECT_EQ(ch, 'x');
   close(fd);
-  const int created = view.OpenFile("C:\\HOME\\SYSOP\\REPORTS\\WEEK.TXT", O_WRONLY | O_CREAT);
-  ASSERT_GE(created, 0);
-  close(created);
+  records::FileDescriptor created;
+  ASSERT_EQ(view.OpenFile("C:\\HOME\\SYSOP\\REPORTS\\WEEK.TXT", O_WRONLY | O_CREAT, created), 0);
+  ASSERT_TRUE(created.IsOpen());
+  created.Close();
   EXPECT_EQ(access((base_ + "/c/Home/sysop/Reports/WEEK.TXT").c_str(), F_OK), 0);
-  EXPECT_EQ(view.OpenFile("NOSUCH.CFG", O_RDONLY), -ENOENT);
-  EXPECT_EQ(view.OpenFile("Q:\\X", O_RDONLY), -ENODEV);
+  records::FileDescriptor none;
+  EXPECT_EQ(view.OpenFile("NOSUCH.CFG", O_RDONLY, none), ENOENT);
+  EXPECT_EQ(view.OpenFile("Q:\\X", O_RDONLY, none), ENODEV);
+  EXPECT_FALSE(none.IsOpen());
 }
 
 TEST_F(DosViewTest, HostPathsToDosPaths) {

@@ -406,6 +406,10 @@ void PtySession::CloseMaster() {
   vt_->master = -1;
 }
 
+void PtySession::StopOutput(bool stopped) { ::tcflow(slave_, stopped ? TCOOFF : TCOON); }
+
+int PtySession::FileFlags() const { return ::fcntl(slave_, F_GETFL); }
+
 termios PtySession::ModesNow() const {
   termios t{};
   ::tcgetattr(slave_, &t);

@@ -134,6 +134,12 @@ class PtySession {
 
   // The terminal goes away, as when an ssh connection drops.
   void CloseMaster();
+  // The terminal's output stops (as an XOFF from a terminal that flow
+  // controls does) or goes on again: a program's writes then wait.
+  void StopOutput(bool stopped);
+  // The file status flags (F_GETFL) of the open file the program's
+  // standard input, output and error share.
+  int FileFlags() const;
   termios ModesNow() const;
   const termios& ModesBefore() const { return before_; }
   // Bytes typed but not yet read by anyone on the terminal.
