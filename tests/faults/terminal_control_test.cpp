@@ -314,28 +314,41 @@ TEST(TerminalControl, AStopStartedIgnoredStaysIgnored) {
 }
 
 // The user changes the terminal's modes while VARNCFG is stopped (stty
-// erase): those are the modes in force after fg, and after the end.
+// erase), by kill -TSTP (the terminal given back) or kill -STOP (the shell
+// takes it as VARNCFG had it): those are the modes in force after fg, and
+// after the end.
 TEST(TerminalControl, ModesChangedWhileStoppedStayInForce) {
-  Scratch dir;
-  testing_support::PtyOptions options = Varncfg(dir);
-  InAJobControlShell(options);
-  PtySession s(options);
-  ASSERT_NE(s.ModesBefore().c_cc[VERASE], 0x18);
-  const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
-  ASSERT_GT(varncfg, 0);
-  ::kill(varncfg, SIGTSTP);
-  ASSERT_TRUE(StoppedAndGivenBack(s));
-  s.Send("stty erase '^X'; fg\r");
-  ASSERT_TRUE(s.WaitFor(MainMenu));
-  EXPECT_TRUE(RawModes(s.ModesNow()));
-  EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18) << "after fg";
-  s.Send(term::Esc);
-  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
-  EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18) << "after the end";
-  s.Send("stty -a | grep -o 'erase = [^;]*'\r");
-  EXPECT_TRUE(s.WaitFor("erase = ^X"));
-  s.Send("exit\r");
-  EXPECT_NE(s.WaitExit(), -1);
+  for (int stop : {SIGTSTP, SIGSTOP}) {
+    SCOPED_TRACE(strsignal(stop));
+    Scratch dir;
+    testing_support::PtyOptions options = Varncfg(dir);
+    InAJobControlShell(options);
+    PtySession s(options);
+    ASSERT_NE(s.ModesBefore().c_cc[VERASE], 0x18);
+    const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
+    ASSERT_GT(varncfg, 0);
+    ::kill(varncfg, stop);
+    if (stop == SIGTSTP) {
+      ASSERT_TRUE(StoppedAndGivenBack(s));
+    } else {
+      ASSERT_TRUE(s.WaitFor("Stopped"));
+    }
+    ASSERT_TRUE(s.WaitUntil([&] { return !RawModes(s.ModesNow()); }, "the shell's own modes"));
+    s.Send("clear; stty erase '^X'; echo erase-$((1+1))-set\r");
+    ASSERT_TRUE(s.WaitFor("erase-2-set"));
+    s.Send("fg\r");
+    ASSERT_TRUE(s.WaitUntil(
+        [&] { return RawModes(s.ModesNow()) && s.Screen().find(MainMenu) != std::string::npos; },
+        "VARNCFG back"));
+    EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18) << "after fg";
+    s.Send(term::Esc);
+    ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+    EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18) << "after the end";
+    s.Send("stty -a | grep -o 'erase = [^;]*'\r");
+    EXPECT_TRUE(s.WaitFor("erase = ^X"));
+    s.Send("exit\r");
+    EXPECT_NE(s.WaitExit(), -1);
+  }
 }
 
 // A program sets O_NONBLOCK on the terminal (standard input, output and
