@@ -163,19 +163,10 @@ int DosView::MakeDir(std::string_view dosPath) const {
   return mkdir(host->c_str(), 0777) == 0 ? 0 : errno;
 }
 
-int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
+int DosView::OpenRegularForReading(std::string_view dosPath, records::FileDescriptor& file) const {
   const std::optional<std::string> host = ToHost(dosPath);
-  if (!host) return -ENODEV;
-  const int fd = open(host->c_str(), flags | O_CLOEXEC, mode);
-  return fd >= 0 ? fd : -errno;
-}
-
-int DosView::OpenRegularForReading(std::string_view dosPath) const {
-  const std::optional<std::string> host = ToHost(dosPath);
-  if (!host) return -ENODEV;
-  records::FileDescriptor file;
-  if (int error = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY, file)) return -error;
-  return file.Release();
+  if (!host) return ENODEV;
+  return records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY, file);
 }
 
 std::optional<std::string> DosView::ToHost(std::string_view dosPath) const {

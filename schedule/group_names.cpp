@@ -32,11 +32,9 @@ std::string GEchoPath(const SchedulerState& state) {
 
 // Only a regular file is read; a FIFO or device of that name would block
 // or feed anything, and counts as a SETUP.GE that cannot be opened.
-int OpenSetup(const SchedulerState& state, const std::string& path) {
-  if (state.dosView) return state.dosView->OpenRegularForReading(path);
-  records::FileDescriptor file;
-  if (int error = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY, file)) return -error;
-  return file.Release();
+int OpenSetup(const SchedulerState& state, const std::string& path, records::FileDescriptor& file) {
+  if (state.dosView) return state.dosView->OpenRegularForReading(path, file);
+  return records::OpenRegularAt(AT_FDCWD, path, O_RDONLY, file);
 }
 
 void ShowNoNames(toolkit::Toolkit& tk) {
@@ -70,7 +68,7 @@ void LoadGroupNames(toolkit::Toolkit& tk, SchedulerState& state) {
   // opened: the message, no names.
   bool read = false;
   records::GEchoSetup setup;
-  if (const records::FileDescriptor fd(OpenSetup(state, path)); fd.IsOpen()) {
+  if (records::FileDescriptor fd; OpenSetup(state, path, fd) == 0) {
     read = records::ReadGEchoSetup(fd.get(), setup) == 0;
   }
   if (!read) {

@@ -87,10 +87,10 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
     }
   }
   const std::string path = GEchoSetupPath(value);
-  const records::FileDescriptor fd(state.disk->OpenForReading(path));
+  records::FileDescriptor fd;
   // A SETUP.GE that cannot be read is as good as a missing one (a FIFO, a
   // device or a directory of that name never gets this far).
-  if (!fd.IsOpen() || records::ReadGEchoSetup(fd.get(), *setup) != 0) {
+  if (state.disk->OpenForReading(path, fd) != 0 || records::ReadGEchoSetup(fd.get(), *setup) != 0) {
     ShowGeMissing(tk);
     return;
   }

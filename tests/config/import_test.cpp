@@ -273,6 +273,21 @@ TEST(SafeWrite, ALinkKeepsPointingAtItsReplacedTargetAndALeftOverTemporaryGoes) 
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT"}), elsewhere.Names());
 }
 
+// A text without a schedule removes the file SCHEDULE.DAT's link names, as
+// VARNCFG's save of an empty schedule does; the link stays.
+TEST(SafeWrite, ATextWithoutAScheduleRemovesTheLinksTargetAndKeepsTheLink) {
+  ScratchDir dir, elsewhere;
+  dir.Put("VARN.CFG", NewConfig());
+  elsewhere.Put("SCHEDULE.DAT", Schedule({NewEntry("OLD")}));
+  ASSERT_EQ(0, symlink((elsewhere / "SCHEDULE.DAT").c_str(), (dir / "SCHEDULE.DAT").c_str()));
+  const auto run = RunConfig(dir, {"import", "-"}, WithInput(ConfigOnly));
+  ASSERT_EQ(0, run.status) << run.err;
+  struct stat st {};
+  EXPECT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(elsewhere.Names().empty());
+}
+
 TEST(SafeWrite, AFileWhoseBytesDoNotChangeIsNotWritten) {
   ScratchDir dir;
   dir.Put("VARN.CFG", NewConfig());

@@ -2,6 +2,8 @@
 // the write steps the program is run with: what the user is told and the
 // bytes both files hold afterwards.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -126,6 +128,31 @@ TEST(WriteFaults, ImportIntoAnEmptyDirectoryLeavesNothingWhenAStepFails) {
               run.err);
     EXPECT_EQ(std::vector<std::string>{}, dir.Names());
   }
+}
+
+// Another user's SCHEDULE.DAT that we may write: varn-config keeps its
+// owner by rewriting it where it is, as VARNCFG does (varn-update refuses).
+TEST(WriteFaults, AScheduleOfAnotherOwnerIsRewrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another owner";
+  ScratchDir dir(0777);
+  dir.Put("VARN.CFG", OldConfig);
+  dir.Put("SCHEDULE.DAT", OldSchedule);
+  ASSERT_EQ(0, chmod((dir / "VARN.CFG").c_str(), 0666));
+  ASSERT_EQ(0, chmod((dir / "SCHEDULE.DAT").c_str(), 0666));
+  struct stat before {};
+  ASSERT_EQ(0, stat((dir / "SCHEDULE.DAT").c_str(), &before));
+
+  const int status = RunAsNobody([&] {
+    return RunWith(dir, {"set", "schedule.1.reportName", "NEW"}, "", FailingSteps().steps()).status;
+  });
+
+  EXPECT_EQ(0, status);
+  struct stat after {};
+  ASSERT_EQ(0, stat((dir / "SCHEDULE.DAT").c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(0u, after.st_uid);
+  EXPECT_EQ(Schedule({NewEntry("NEW")}), dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
 }
 
 }  // namespace

@@ -126,6 +126,25 @@ TEST(SaveSchedule, KeepsModeAndOwnerOfTheOldFile) {
   }
 }
 
+// An empty list removes the file the link names; the link stays, and the
+// next save makes its target again.
+TEST(SaveSchedule, EmptyListThroughALinkRemovesItsTargetAndKeepsTheLink) {
+  ScratchDir dir;
+  ASSERT_EQ(0, mkdir((dir / "data").c_str(), 0755));
+  dir.Put("data/real.dat", OldFile);
+  ASSERT_EQ(0, symlink("data/real.dat", (dir / "SCHEDULE.DAT").c_str()));
+
+  ASSERT_EQ(0, records::SaveSchedule(ListOf(0), dir.path()));
+  struct stat st;
+  ASSERT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(ScratchDir::Names(dir / "data").empty());
+
+  const records::ScheduleList list = ListOf(1);
+  ASSERT_EQ(0, records::SaveSchedule(list, dir.path()));
+  EXPECT_EQ(Expected(list), dir.Get("data/real.dat"));
+}
+
 TEST(SaveSchedule, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
   ScratchDir dir;
   ASSERT_EQ(0, mkdir((dir / "data").c_str(), 0755));
