@@ -163,16 +163,6 @@ int DosView::MakeDir(std::string_view dosPath) const {
   return mkdir(host->c_str(), 0777) == 0 ? 0 : errno;
 }
 
-int DosView::OpenFile(std::string_view dosPath, int flags, records::FileDescriptor& file,
-                      mode_t mode) const {
-  const std::optional<std::string> host = ToHost(dosPath);
-  if (!host) return ENODEV;
-  records::FileDescriptor fd(open(host->c_str(), flags | O_CLOEXEC, mode));
-  if (!fd.IsOpen()) return errno;
-  file = std::move(fd);
-  return 0;
-}
-
 int DosView::OpenRegularForReading(std::string_view dosPath, records::FileDescriptor& file) const {
   const std::optional<std::string> host = ToHost(dosPath);
   if (!host) return ENODEV;

@@ -94,11 +94,6 @@ class DosView {
   FindResult FindFirst(std::string_view dosPath) const;
   // Makes one directory. 0, or an errno value (ENODEV: no such drive).
   int MakeDir(std::string_view dosPath) const;
-  // Opens a file by its DOS path into `file`; O_CLOEXEC is always added.
-  // 0, or an errno value (ENODEV: no such drive).
-  int OpenFile(std::string_view dosPath, int flags, records::FileDescriptor& file,
-               mode_t mode = 0666) const;
-
   // Opens a file by its DOS path for reading into `file` (close-on-exec),
   // only when it is a regular file, without waiting on a FIFO or device.
   // 0, or the error code (ENODEV: no such drive; EISDIR;

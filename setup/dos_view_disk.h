@@ -10,7 +10,6 @@ class DosViewDisk : public PathDisk {
  public:
   explicit DosViewDisk(platform::DosView& view) : view_(view) {}
 
-  int GetCurrentDrive() override { return view_.GetDrive(); }
   bool DriveExists(int drive) override { return view_.DriveExists(drive); }
   bool SelectDrive(int drive) override { return view_.SelectDrive(drive); }
   bool EntryExists(const std::string& dosPath) override { return view_.FindFirst(dosPath).found; }

@@ -91,7 +91,7 @@ void ChoosePalette(toolkit::Toolkit& tk, SetupState& state) {
   tk.palette = toolkit::DefaultColorPalette;
   if (tk.terminal.IsMonochrome()) {
     tk.palette = toolkit::DefaultMonoPalette;
-    state.menus.mainItems[SetupColorsIndex].enabled = 0;
+    state.menus.mainItems[SetupColoursIndex].enabled = 0;
   }
 }
 

@@ -13,8 +13,6 @@ class PathDisk {
  public:
   virtual ~PathDisk() = default;
 
-  // The current drive: 0 = A, 1 = B, 2 = C, ...
-  virtual int GetCurrentDrive() = 0;
   // True when drive `drive` exists; nothing changes.
   virtual bool DriveExists(int drive) = 0;
   // True when drive `drive` exists and became the current drive.

@@ -22,7 +22,7 @@ namespace setup {
 // Index of the main menu's "Scheduler" entry, and of its "Setup colors"
 // entry, disabled on a monochrome screen.
 inline constexpr int SchedulerIndex = 2;
-inline constexpr int SetupColorsIndex = 3;
+inline constexpr int SetupColoursIndex = 3;
 
 struct SetupState;
 

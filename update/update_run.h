@@ -16,6 +16,10 @@ struct Console {
   bool utf8;      // the locale is UTF-8: the middle dot of the title shows
 };
 
+// The process's standard output and error as the user's terminal, locale
+// and NO_COLOR have them; sets the program's LC_CTYPE to the user's.
+Console ProcessConsole();
+
 // Runs the conversion in the directory `dirFd` (AT_FDCWD: the current one);
 // returns the exit status: 0 after a conversion, 1 after any error and when
 // the file is already revision 1. On every failure before the new file is

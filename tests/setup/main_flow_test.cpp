@@ -186,7 +186,7 @@ TEST_F(MonochromeFlowTest, TheStoredPaletteIsIgnoredAndANewFileGetsTheMonoPalett
   Then(
       [&] {
         EXPECT_EQ(AttrAt(35, 13), tk.Attr(toolkit::WindowDisabled));  // "Setup colors"
-        EXPECT_EQ(state.menus.mainItems[SetupColorsIndex].enabled, 0);
+        EXPECT_EQ(state.menus.mainItems[SetupColoursIndex].enabled, 0);
       },
       Esc);
   Then([] {}, "Y");
