@@ -199,6 +199,7 @@ void RealTerminal::TakeTerminal(bool dropTypedKeys) {
 
 void RealTerminal::GiveBack() {
   if (!owned_) return;
+  AwaitAnswers();
   owned_ = false;
   decoder_.Clear();
   // In the background the terminal, its modes and its input are the
@@ -265,6 +266,7 @@ bool RealTerminal::StopHandingBack() {
   if (!owned_ || shut_) return false;
   // In the background, or still given back, the terminal is not ours.
   if (!lost_ && !inBackground_ && !handedBack_) {
+    AwaitAnswers();
     tcflush(InputFd, TCIFLUSH);
     Send(LeaveSequence());
     tcsetattr(InputFd, TCSADRAIN, &found_);
@@ -307,7 +309,7 @@ void RealTerminal::Present(const Frame& frame) {
   // A terminal nearby answers within a millisecond: the first screen waits
   // that long for it, so that it can go out with REP; one farther away
   // (ssh) gets it without REP, and REP from the answer on.
-  if (!inBackground_) TakePositionReports(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
+  if (!inBackground_) TakeAnswers(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -318,23 +320,40 @@ void RealTerminal::Present(const Frame& frame) {
   if (!out_.empty()) Send(out_);
 }
 
-void RealTerminal::TakePositionReports(int waitMs) {
+void RealTerminal::TakeAnswers(int waitMs) {
   const std::int64_t until = NowMs() + waitMs;
   for (bool first = true;; first = false) {
-    tty::PositionReport report;
-    while (decoder_.TakePositionReport(NowMs(), report))
-      if (probe_.Answer(report.row, report.col, NowMs()))
-        writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    tty::TerminalAnswer answer;
+    while (decoder_.TakeAnswer(NowMs(), answer)) {
+      const bool settled = answer.kind == tty::TerminalAnswer::Kind::Position
+                               ? probe_.Answer(answer.row, answer.col, NowMs())
+                               : probe_.Attributes(NowMs());
+      if (settled) writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    }
     if (waitMs < 0 || !probe_.Waiting(NowMs())) return;
     const std::int64_t left = until - NowMs();
     if (!first && left <= 0) return;
-    pollfd p{InputFd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left, 0))) <= 0) return;
-    char buffer[256];
-    const ssize_t n = read(InputFd, buffer, sizeof buffer);
-    if (n <= 0) return;  // ReadByte sees the end of input
-    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+    if (!ReadTerminal(static_cast<int>(std::max<std::int64_t>(left, 0)))) return;
   }
+}
+
+void RealTerminal::AwaitAnswers() {
+  if (lost_ || inBackground_) return;
+  for (;;) {
+    TakeAnswers(-1);
+    const std::int64_t left = probe_.Deadline() - NowMs();
+    if (!probe_.Outstanding(NowMs()) || !ReadTerminal(static_cast<int>(left))) return;
+  }
+}
+
+bool RealTerminal::ReadTerminal(int waitMs) {
+  pollfd p{InputFd, POLLIN, 0};
+  if (poll(&p, 1, waitMs) <= 0) return false;
+  char buffer[256];
+  const ssize_t n = read(InputFd, buffer, sizeof buffer);
+  if (n <= 0) return false;  // ReadByte sees the end of input
+  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+  return true;
 }
 
 void RealTerminal::Repaint() {
@@ -373,7 +392,7 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
-      TakePositionReports(-1);
+      TakeAnswers(-1);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }

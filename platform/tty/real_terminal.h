@@ -15,11 +15,13 @@
 // set as found at start again, whatever a child left. Continued after any stop, while in
 // the foreground, it takes the terminal again and draws every cell. Once a
 // run it asks the terminal whether it repeats characters (repeat_probe.h)
-// and uses REP only as far as the answer says.
+// and uses REP only as far as the answer says; answers still on their way
+// when it hands the terminal on (shell, stop, end) are waited for and
+// dropped, so they never reach the next program as typed.
 //
 // Environment: TERM picks the terminfo entry (unset: refused); NO_COLOR (non-empty) renders
 // monochrome; ESCDELAY (milliseconds, default 20) is how long a lone Esc
-// waits for the rest of a key sequence.
+// waits for the rest of a key sequence, counted from the last byte that came.
 #pragma once
 
 #include <termios.h>
@@ -71,10 +73,17 @@ class RealTerminal final : public Terminal {
   void BlankUserRows();
   // Draws the last frame again (after a resize while waiting for a key).
   void Repaint();
-  // Hands the position reports the decoder swallowed to the REP probe.
-  // While an answer is awaited and `waitMs` is 0 or more, it first takes in
+  // Hands the answers the decoder swallowed to the REP probe. While a
+  // repeat answer is awaited and `waitMs` is 0 or more, it first takes in
   // what the terminal has sent, waiting up to `waitMs` for the answer.
-  void TakePositionReports(int waitMs);
+  void TakeAnswers(int waitMs);
+  // Before the terminal goes to another program (the shell, the end, a
+  // stop): the answers still on their way are waited for, up to the
+  // probe's deadline, so that none reaches that program as typed.
+  void AwaitAnswers();
+  // Feeds the decoder what the terminal sends within `waitMs`; false when
+  // nothing came.
+  bool ReadTerminal(int waitMs);
 
   tty::ScreenWriter writer_;
   tty::KeyDecoder decoder_;
