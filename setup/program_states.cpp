@@ -32,7 +32,7 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
   scheduler.save = [this, &tk](const records::ScheduleList& list) {
     if (WatchConfigFile(tk, setup, WatchMoment::BeforeScheduleSave) == WatchResult::Refused)
       return EWOULDBLOCK;
-    return records::SaveSchedule(list, directory.fd());
+    return records::SaveSchedule(list, directory.fd(), *writeSteps);
   };
   setup.menus.BindScheduler(toolkit::BindHandler(schedule::ScheduleScreen, scheduler));
 
@@ -47,7 +47,7 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
 int RunVarncfg(toolkit::Toolkit& tk, ProgramStates& states) {
   ChoosePalette(tk, states.setup);
   tk.InitToolkit();
-  records::ConfigFile file(states.directory);
+  records::ConfigFile file(states.directory, *states.writeSteps);
   return RunSetup(tk, states.setup, file);
 }
 

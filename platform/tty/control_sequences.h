@@ -21,6 +21,11 @@ namespace platform::tty::sequences {
 // Outside a string it does nothing.
 inline constexpr std::string_view StringEnd = "\x1b\\";
 
+// CAN. An ending signal may cut into a sequence being written: CAN ends it
+// unexecuted, so the leave bytes that follow are read as they are. (It
+// does not end a string: only ST does.)
+inline constexpr std::string_view CutSequenceEnd = "\x18";
+
 // Modes no terminfo capability covers.
 inline constexpr std::string_view MouseReportsOff =
     "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";  // modes 1000, 1002, 1003, 1006

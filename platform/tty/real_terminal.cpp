@@ -1,5 +1,6 @@
 #include "platform/tty/real_terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ending.h"
 #include "platform/foreground.h"
 #include "platform/locale.h"
 #include "platform/tty/control_sequences.h"
@@ -93,6 +95,7 @@ bool NoColourWanted() {
 
 bool InForeground() { return tcgetpgrp(InputFd) == getpgrp(); }
 
+
 }  // namespace
 
 std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
@@ -135,6 +138,7 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
   term->probeWanted_ = probe;
+  for (int fd = 0; fd < 3; ++fd) term->foundFlags_[fd] = isatty(fd) ? fcntl(fd, F_GETFL) : -1;
   term->TakeTerminal(true);
   return term;
 }
@@ -156,11 +160,16 @@ void RealTerminal::WatchSignals() {
   tty::signal_guard::TakeStopAsked();
   tty::signal_guard::TakeResized();
   tty::signal_guard::InstallHandlers();
-  tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
+  ending::TerminalAsFound asFound;
+  asFound.fd = OutputFd;
+  asFound.modes = found_;
+  std::copy(std::begin(foundFlags_), std::end(foundFlags_), asFound.flags);
+  ending::TerminalTaken(asFound, std::string(tty::sequences::CutSequenceEnd) + LeaveSequence());
 }
 
 void RealTerminal::TakeTerminal(bool dropTypedKeys) {
   WatchSignals();
+  PutBackFileFlags();
   const termios raw = RawModes(found_);
   tcsetattr(InputFd, dropTypedKeys ? TCSAFLUSH : TCSADRAIN, &raw);
   if (dropTypedKeys) decoder_.Clear();
@@ -176,16 +185,22 @@ void RealTerminal::TakeTerminal(bool dropTypedKeys) {
 
 void RealTerminal::GiveBack() {
   if (!owned_) return;
+  AwaitAnswers();
   owned_ = false;
-  {
-    tty::signal_guard::BlockedSignals blocked;
-    decoder_.Clear();
-    // In the background the terminal, its modes and its input are the
-    // shell's already; touching them would only stop the program.
-    if (!inBackground_) HandOn();
-    tty::signal_guard::Disarm();
-  }
+  decoder_.Clear();
+  // In the background the terminal, its modes and its input are the
+  // shell's already; touching them would only stop the program. An ending
+  // signal meanwhile gives the terminal back itself: nothing here holds it
+  // off, so a terminal that takes no output cannot keep it waiting.
+  if (!inBackground_) HandOn();
+  ending::TerminalHandedOn();
   tty::signal_guard::RestoreHandlers();
+}
+
+void RealTerminal::PutBackFileFlags() const {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (foundFlags_[fd] >= 0) fcntl(fd, F_SETFL, foundFlags_[fd]);
+  }
 }
 
 // In this order: the end of any string a child's output left open (until
@@ -207,6 +222,7 @@ void RealTerminal::HandOn() {
   tcflush(InputFd, TCIFLUSH);
   Send(LeaveSequence());
   tcsetattr(InputFd, TCSADRAIN, &found_);
+  PutBackFileFlags();
 }
 
 // The character set is reset after the normal screen is back: leaving the
@@ -217,7 +233,6 @@ std::string RealTerminal::LeaveSequence() const {
 
 void RealTerminal::Send(const std::string& bytes) {
   if (lost_) return;
-  tty::signal_guard::BlockedSignals blocked;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
@@ -254,10 +269,12 @@ bool RealTerminal::StopHandingBack() {
   if (!owned_ || shut_) return false;
   // In the background, or still given back, the terminal is not ours.
   if (!lost_ && !inBackground_ && !handedBack_) {
-    tty::signal_guard::BlockedSignals blocked;
+    AwaitAnswers();
     HandOn();
     handedBack_ = true;
   }
+  // Stopped, the terminal is the shell's: an end meanwhile leaves it so.
+  ending::TerminalLeftForStop();
   tty::signal_guard::StopProcess();
   return true;
 }
@@ -273,13 +290,16 @@ bool RealTerminal::TakeBackAfterStop() {
   ClaimForeground(InputFd);
   inBackground_ = !InForeground();
   if (inBackground_) return false;
-  if (handedBack_) {
-    // Given back for the stop: the modes the shell may have changed since
-    // are the ones to give back at the end.
-    handedBack_ = false;
-    termios now{};
-    if (tcgetattr(InputFd, &now) == 0) found_ = now;
+  // The shell has had the terminal: the modes it left (the user may have
+  // changed them, stty erase) are the ones to give back at the end. Where
+  // this program's own raw modes are still in force (a stop nobody saw, or
+  // a shell that puts a job's modes back at fg) the modes found stay.
+  termios now{};
+  if (tcgetattr(InputFd, &now) == 0 &&
+      (handedBack_ || (now.c_lflag & (ICANON | ECHO | ISIG)) != 0)) {
+    found_ = now;
   }
+  handedBack_ = false;
   // Keys typed before the stop, and after the shell's fg, are this
   // program's: they stay.
   TakeTerminal(false);
@@ -292,7 +312,7 @@ void RealTerminal::Present(const Frame& frame) {
   // A terminal nearby answers within a millisecond: the first screen waits
   // that long for it, so that it can go out with REP; one farther away
   // (ssh) gets it without REP, and REP from the answer on.
-  if (!inBackground_) TakePositionReports(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
+  if (!inBackground_) TakeAnswers(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -303,23 +323,40 @@ void RealTerminal::Present(const Frame& frame) {
   if (!out_.empty()) Send(out_);
 }
 
-void RealTerminal::TakePositionReports(int waitMs) {
+void RealTerminal::TakeAnswers(int waitMs) {
   const std::int64_t until = NowMs() + waitMs;
   for (bool first = true;; first = false) {
-    tty::PositionReport report;
-    while (decoder_.TakePositionReport(NowMs(), report))
-      if (probe_.Answer(report.row, report.col, NowMs()))
-        writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    tty::TerminalAnswer answer;
+    while (decoder_.TakeAnswer(NowMs(), answer)) {
+      const bool settled = answer.kind == tty::TerminalAnswer::Kind::Position
+                               ? probe_.Answer(answer.row, answer.col, NowMs())
+                               : probe_.Attributes(NowMs());
+      if (settled) writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    }
     if (waitMs < 0 || !probe_.Waiting(NowMs())) return;
     const std::int64_t left = until - NowMs();
     if (!first && left <= 0) return;
-    pollfd p{InputFd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left, 0))) <= 0) return;
-    char buffer[256];
-    const ssize_t n = read(InputFd, buffer, sizeof buffer);
-    if (n <= 0) return;  // ReadByte sees the end of input
-    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+    if (!ReadTerminal(static_cast<int>(std::max<std::int64_t>(left, 0)))) return;
   }
+}
+
+void RealTerminal::AwaitAnswers() {
+  if (lost_ || inBackground_) return;
+  for (;;) {
+    TakeAnswers(-1);
+    const std::int64_t left = probe_.Deadline() - NowMs();
+    if (!probe_.Outstanding(NowMs()) || !ReadTerminal(static_cast<int>(left))) return;
+  }
+}
+
+bool RealTerminal::ReadTerminal(int waitMs) {
+  pollfd p{InputFd, POLLIN, 0};
+  if (poll(&p, 1, waitMs) <= 0) return false;
+  char buffer[256];
+  const ssize_t n = read(InputFd, buffer, sizeof buffer);
+  if (n <= 0) return false;  // ReadByte sees the end of input
+  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+  return true;
 }
 
 void RealTerminal::Repaint() {
@@ -358,7 +395,7 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
-      TakePositionReports(-1);
+      TakeAnswers(-1);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }
@@ -400,6 +437,7 @@ void RealTerminal::Shutdown() {
   // In the background the terminal is the shell's: nothing is drawn on it.
   if (owned_ && !inBackground_) BlankUserRows();
   GiveBack();
+  ending::TerminalReleased();
 }
 
 // What stays on a terminal without an alternate screen (or with it turned
