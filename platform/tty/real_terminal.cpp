@@ -95,7 +95,6 @@ bool NoColourWanted() {
 
 bool InForeground() { return tcgetpgrp(InputFd) == getpgrp(); }
 
-
 }  // namespace
 
 std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
