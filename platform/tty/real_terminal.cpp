@@ -212,7 +212,7 @@ void RealTerminal::GiveBack() {
     tcsetattr(InputFd, TCSADRAIN, &found_);
     PutBackFileFlags();
   }
-  ending::TerminalHandedOn();
+  ending::TerminalHandedOn(ForeignModesOff());
   tty::signal_guard::RestoreHandlers();
 }
 
