@@ -192,7 +192,10 @@ void RealTerminal::GiveBack() {
   // signal meanwhile gives the terminal back itself: nothing here holds it
   // off, so a terminal that takes no output cannot keep it waiting.
   if (!inBackground_) HandOn();
-  ending::TerminalHandedOn();
+  // An end while the child runs writes after the child: any string its
+  // output left open is ended first there too.
+  ending::TerminalHandedOn(std::string(tty::sequences::StringEnd) +
+                           tty::ForeignModesOff(writer_.caps()));
   tty::signal_guard::RestoreHandlers();
 }
 

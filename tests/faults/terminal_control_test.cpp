@@ -391,7 +391,8 @@ TEST(TerminalControl, TheTerminalsFileFlagsAreGivenBackAsFound) {
 // Ended while the Alt-Z shell runs, where no job-control shell is above
 // VARNCFG (a script started it), VARNCFG takes the shell along: the shell
 // hangs up as with the terminal, VARNCFG ends by the signal, and the
-// terminal is given back. The script goes on.
+// terminal is given back, without the modes the shell's programs left on.
+// The script goes on.
 TEST(TerminalControl, AnEndDuringTheAltZShellTakesTheShellAlong) {
   const struct {
     int signal;
@@ -412,8 +413,10 @@ TEST(TerminalControl, AnEndDuringTheAltZShellTakesTheShellAlong) {
     ASSERT_EQ(varncfg.size(), 1u);
     s.Send("\x1bz");
     ASSERT_TRUE(s.WaitFor(Sentence));
-    s.Send("echo shell-$((6*7))\r");
+    // A program there leaves mouse reports on.
+    s.Send("printf '\\033[?1000h'; echo shell-$((6*7))\r");
     ASSERT_TRUE(s.WaitFor("shell-42"));
+    ASSERT_NE(s.AnswerTo(TerminalAction::MouseClick), "");
     const std::vector<pid_t> shell = ChildrenOf(varncfg[0]);
     ASSERT_EQ(shell.size(), 1u);
     ::kill(varncfg[0], row.signal);
@@ -423,6 +426,7 @@ TEST(TerminalControl, AnEndDuringTheAltZShellTakesTheShellAlong) {
     EXPECT_TRUE(gone);
     if (!gone) ::kill(shell[0], SIGKILL);
     EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
+    EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), "") << "mouse reports";
   }
 }
 
