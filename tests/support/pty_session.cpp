@@ -498,9 +498,14 @@ void PtySession::StopReading(bool stopped, bool fill) {
   const char* name = ::ttyname(slave_);
   const int writer = name != nullptr ? ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK) : -1;
   if (writer < 0) return;
+  // Until the queue takes nothing more even after a while: the system
+  // moves part of it on to the reading side's own buffer meanwhile.
   const std::string spaces(4096, ' ');
-  while (::write(writer, spaces.data(), spaces.size()) > 0) {
-  }
+  pollfd room{writer, POLLOUT, 0};
+  do {
+    while (::write(writer, spaces.data(), spaces.size()) > 0) {
+    }
+  } while (::poll(&room, 1, 200) > 0);
   ::close(writer);
 }
 
