@@ -222,8 +222,12 @@ void RealTerminal::PutBackFileFlags() const {
   }
 }
 
-// The character set is reset after the normal screen is back: leaving the
-// alternate screen restores the one saved on entering it.
+// What gives the terminal back, the one place it is made: every end writes
+// it (Shutdown, a stop asked from outside, and platform/ending.h at exit
+// and on an ending signal, where ForeignModesOff alone goes out while the
+// terminal is handed on to the Alt-Z shell). The character set is reset
+// after the normal screen is back: leaving the alternate screen restores
+// the one saved on entering it.
 std::string RealTerminal::LeaveSequence() const {
   return writer_.LeaveSequence() + ForeignModesOff();
 }
