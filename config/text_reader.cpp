@@ -5,6 +5,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "config/toml_guard.h"
 #include "records/schedule_record.h"
@@ -144,7 +145,10 @@ class Reader {
         Error(value.source(), full, "expects the bytes as a string of hex digit pairs");
         continue;
       }
-      record.raw.push_back({std::stoul(name), std::move(bytes), At(value.source())});
+      // At most nine digits: the offset always fits, nothing is cut or thrown.
+      std::size_t offset = 0;
+      std::from_chars(name.data(), name.data() + name.size(), offset);
+      record.raw.push_back({offset, std::move(bytes), At(value.source())});
     }
     std::sort(record.raw.begin(), record.raw.end(),
               [](const RawChunk& a, const RawChunk& b) { return a.offset < b.offset; });

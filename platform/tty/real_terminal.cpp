@@ -212,7 +212,7 @@ void RealTerminal::GiveBack() {
     tcsetattr(InputFd, TCSADRAIN, &found_);
     PutBackFileFlags();
   }
-  ending::TerminalHandedOn();
+  ending::TerminalHandedOn(ForeignModesOff());
   tty::signal_guard::RestoreHandlers();
 }
 
@@ -290,13 +290,16 @@ bool RealTerminal::TakeBackAfterStop() {
   ClaimForeground(InputFd);
   inBackground_ = !InForeground();
   if (inBackground_) return false;
-  if (handedBack_) {
-    // Given back for the stop: the modes the shell may have changed since
-    // are the ones to give back at the end.
-    handedBack_ = false;
-    termios now{};
-    if (tcgetattr(InputFd, &now) == 0) found_ = now;
+  // The shell has had the terminal: the modes it left (the user may have
+  // changed them, stty erase) are the ones to give back at the end. Where
+  // this program's own raw modes are still in force (a stop nobody saw, or
+  // a shell that puts a job's modes back at fg) the modes found stay.
+  termios now{};
+  if (tcgetattr(InputFd, &now) == 0 &&
+      (handedBack_ || (now.c_lflag & (ICANON | ECHO | ISIG)) != 0)) {
+    found_ = now;
   }
+  handedBack_ = false;
   // Keys typed before the stop, and after the shell's fg, are this
   // program's: they stay.
   TakeTerminal(false);
