@@ -212,3 +212,47 @@ TEST(DryRun, PrintsWhatImportWouldChangeAndWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DryRun, TellsOfFilesMadeOrWrittenOverAndOfRawBytes) {
+  struct Case {
+    bool config;
+    std::optional<Bytes> schedule;
+    const char* args;  // "force" for import --force
+    const char* text;
+    const char* out;
+  };
+  Bytes rawEntry = NewEntry("R.TXT");
+  rawEntry[24] = 0;  // a day no field shows
+  const Case cases[] = {
+      {false, std::nullopt, "", "[config]\n[[schedule]]\n",
+       "VARN.CFG: made\nSCHEDULE.DAT: made\nschedule.1: added\n"},
+      {true, Schedule({rawEntry}), "", "[config]\n[[schedule]]\nreportName = 'R.TXT'\n",
+       "schedule.1.dayOfMonth: (raw) -> 1\nschedule.1.raw.24: 00 -> (none)\n"},
+      {true, Schedule({NewEntry("R.TXT")}), "",
+       "[config]\n[config.raw]\n512 = '0D0A'\n[scheduleFile]\ntail = ['AB']\n",
+       "raw.512: (none) -> 0D0A\nschedule.1: removed\nscheduleFile.tail: (none) -> AB\n"},
+      {true, Bytes(115, 0), "force", "[config]\n[[schedule]]\n",
+       "SCHEDULE.DAT: written over\nschedule.1: added\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    ScratchDir dir;
+    if (c.config) dir.Put("VARN.CFG", NewConfig());
+    if (c.schedule) dir.Put("SCHEDULE.DAT", *c.schedule);
+    const std::vector<std::string> names = dir.Names();
+    std::vector<std::string> args{"import", "--dry-run"};
+    if (std::string(c.args) == "force") args.push_back("--force");
+    args.push_back("-");
+    const auto run = RunConfig(dir, args, WithInput(c.text));
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(c.out, run.out);
+    EXPECT_EQ(names, dir.Names());
+    if (c.schedule) {
+      EXPECT_EQ(*c.schedule, dir.Get("SCHEDULE.DAT"));
+    }
+  }
+}
+
+}  // namespace
