@@ -227,7 +227,11 @@ void RealTerminal::HandOn() {
   PutBackFileFlags();
 }
 
-// The character set is reset after the normal screen is back: leaving the
+// What gives the terminal back, the one place it is made: every end writes
+// it (Shutdown, a stop asked from outside, and platform/ending.h at exit
+// and on an ending signal; while the terminal is handed on to the Alt-Z
+// shell that writes the string end and ForeignModesOff alone). The
+// character set is reset after the normal screen is back: leaving the
 // alternate screen restores the one saved on entering it.
 std::string RealTerminal::LeaveSequence() const {
   return writer_.LeaveSequence() + tty::ForeignModesOff(writer_.caps());
