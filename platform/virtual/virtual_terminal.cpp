@@ -6,7 +6,9 @@
 namespace platform {
 
 VirtualTerminal::VirtualTerminal(int cols, int rows, bool monochrome)
-    : cols_(cols), rows_(rows), monochrome_(monochrome),
+    : cols_(cols),
+      rows_(rows),
+      monochrome_(monochrome),
       cells_(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows)) {}
 
 void VirtualTerminal::PushKeys(std::string_view bytes) {
@@ -18,6 +20,11 @@ void VirtualTerminal::PushKey(std::uint8_t byte) { keys_.push_back(byte); }
 void VirtualTerminal::PushExtended(std::uint8_t scanCode) {
   keys_.push_back(0);
   keys_.push_back(scanCode);
+}
+
+void VirtualTerminal::PushMouse(const MouseEvent& event) {
+  keys_.push_back(MouseInput);
+  mice_.push_back(event);
 }
 
 Cell VirtualTerminal::At(int x, int y) const {
@@ -54,8 +61,12 @@ int VirtualTerminal::ReadByte() {
     std::fputs("virtual terminal: the test ran out of scripted keys\n", stderr);
     std::abort();
   }
-  std::uint8_t b = keys_.front();
+  const int b = keys_.front();
   keys_.pop_front();
+  if (b == MouseInput) {
+    mouse_ = mice_.front();
+    mice_.pop_front();
+  }
   return b;
 }
 
