@@ -134,7 +134,8 @@ class MenuRun {
     if (target < 0) return {};
     const bool down = target >= current_;
     int steps = 0;
-    for (int at = current_; at != target; at = down ? Next(at) : Previous(at)) ++steps;
+    for (int at = current_; at != target && steps < MaxMenuItems; ++steps)
+      at = down ? Next(at) : Previous(at);
     return ExtendedKeys(down ? ScanDown : ScanUp, steps) + static_cast<char>(KeyEnter);
   }
 

@@ -205,6 +205,8 @@ TEST(Mouse, TheScheduleFormOpensOnADoubleClickAndItsFieldsTakeTheBar) {
       {Esc},
       {Down, WheelAt(true, 1, 1)},           // the wheel moves the bar too
       {"", ClickAt(40, 10, 9000)},           // the empty row between the fields
+      {Down, ClickAt(60, 16, 9050)},         // When's second line, from Options
+      {Up, ClickAt(60, 13, 9080)},           // Options' second line
       {Up + Up + Up, ClickAt(60, 8, 9100)},  // Name, from Options
       {Down, ClickAt(60, 9, 20000)},
       {"", ClickAt(60, 9, 20501)},     // 501 ms later: still one click
@@ -297,10 +299,10 @@ TEST(Mouse, AClickInAFieldPutsTheCursorThereUpToTheTextsEnd) {
       {Home + Right + Right, ClickAt(14, 8)},
       {"X"},
       {End, ClickAt(26, 8)},  // past the text's end: at its end
-      {"", ClickAt(27, 8)},   // beside the field
       {"", ClickAt(14, 9)},
-      {"", WheelAt(true, 14, 8)},
       {Home, ClickAt(12, 8)},
+      {"", ClickAt(27, 8)},  // beside the field
+      {"", WheelAt(true, 14, 8)},
       {"Y"},
       {Enter},
       {Enter},
