@@ -1,5 +1,6 @@
 # varn_library(NAME [DEPS lib...]): a static library of every .cpp file in the
 # calling folder except main.cpp; an interface library while it has none.
+# Its sources compile once the layer check (layers.cmake) has passed.
 function(varn_library name)
   cmake_parse_arguments(V "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -7,6 +8,8 @@ function(varn_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${V_DEPS})
+    # Nothing is compiled before the includes are known to run down the layers.
+    add_dependencies(${name} varn_layers)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${V_DEPS})

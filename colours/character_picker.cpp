@@ -1,7 +1,7 @@
 // PickCharacter: all 256 characters in a 16 x 16 grid.
 #include <cstring>
 
-#include "colours/color_setup.h"
+#include "colours/colour_setup.h"
 #include "colours/picker_grid.h"
 #include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "records/ascii_case.h"
 #include "records/config_record.h"
 #include "records/cp437_text.h"
 #include "records/path_expand.h"
 #include "records/report_macros.h"
 #include "records/schedule_record.h"
+#include "records/value_rules.h"
 
 namespace config {
 namespace {
@@ -73,14 +75,22 @@ class Checker {
       Say(std::string(key) + ": no end of text in its " + std::to_string(size) + " bytes");
       return;
     }
-    if (text->size() > static_cast<std::size_t>(records::PathMaxLength)) {
-      Say(std::string(key) + ": " + std::to_string(text->size()) +
-          " characters; VARNCFG's editor takes " + std::to_string(records::PathMaxLength));
+    if (std::string problem = records::PathProblem(*text); !problem.empty()) {
+      Say(std::string(key) + ": " + problem);
     }
     if (text->empty()) return;
-    // Expanded as VARNCFG's Paths screen expands a path to check it.
+    // Expanded as VARNCFG's Paths screen expands a path to check it, a
+    // host-form value in its DOS form.
     std::string dir = *text;
-    if (!records::ExpandPath(dir, lookup_)) {
+    const records::Expansion expansion = records::ExpandPath(
+        dir, lookup_, [this](const std::string& host) { return view_.ToDos(host); });
+    if (!expansion.unmapped.empty()) {
+      Say(std::string(key) + ": $[" + expansion.unmapped + "] holds the host path " +
+          expansion.unmappedValue + ", which no drive of the drive map " + view_.MapText() +
+          " holds");
+      return;
+    }
+    if (!expansion.whole) {
       Say(std::string(key) + ": longer than " + std::to_string(records::PathBufferSize - 1) +
           " characters once its $[NAME] references are expanded");
       return;
@@ -100,11 +110,24 @@ class Checker {
     if (look.size() == 2 && look[1] == ':') look += '\\';
     const platform::FindResult found = view_.FindFirst(look);
     if (!found.found || !found.isDirectory) {
-      const std::optional<std::string> host = view_.ToHost(look);
       Say(std::string(key) + ": directory " +
           records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(look.data()), look.size()) +
-          " does not exist" + (host ? " (" + *host + " on this host)" : " (no such drive)"));
+          " does not exist (" + WhereTried(look) + ")");
     }
+  }
+
+  // For a path that cannot be reached: its drive, what the drive map in use
+  // makes of it and the host path looked at.
+  std::string WhereTried(const std::string& dosPath) const {
+    char letter = static_cast<char>('A' + view_.GetDrive());
+    if (dosPath.size() >= 2 && dosPath[1] == ':') letter = dosPath[0];
+    letter = records::UpperAscii(letter);
+    const std::string drive = std::string(1, letter) + ":";
+    const std::string map = "the drive map " + view_.MapText();
+    const std::optional<std::string> host = view_.ToHost(dosPath);
+    if (!host) return "drive " + drive + " is not in " + map;
+    return "drive " + drive + " is " + view_.HostRoot(letter - 'A') + " in " + map + "; tried " +
+           *host;
   }
 
   void Width(const std::string& key, std::uint8_t width) {
@@ -125,10 +148,10 @@ class Checker {
     const std::optional<std::string> name = SlotText(r.reportName, sizeof r.reportName);
     if (!name) {
       Say(prefix + "reportName: no end of text in its 16 bytes");
-    } else if (!records::CheckReportMacros(name->c_str())) {
+    } else if (std::string problem = records::ReportNameProblem(*name); !problem.empty()) {
       Say(prefix + "reportName: " +
           records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(name->data()), name->size()) +
-          " holds a macro VARNCFG refuses (valid: @@ @DNU @WNU @MNU @MNA @YR2 @YR4)");
+          " " + problem);
     }
     const unsigned type = r.typeAndOptions & records::TypeMask;
     if (type == 0 || type > 0x80 || (type & (type - 1)) != 0) {
@@ -153,7 +176,17 @@ class Checker {
           " is outside 0 to 59");
     }
     const std::optional<std::string> command = SlotText(r.command, sizeof r.command);
-    if (!command) Say(prefix + "command: no end of text in its 80 bytes");
+    if (!command) {
+      Say(prefix + "command: no end of text in its 80 bytes");
+    } else if (std::string problem = records::CommandProblem(*command); !problem.empty()) {
+      Say(prefix + "command: " + problem);
+    }
+    const int year = r.lastRun.year;
+    if (year != 0 && !records::IsCalendarDate(year, r.lastRun.month, r.lastRun.day)) {
+      char date[32];
+      std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, r.lastRun.month, r.lastRun.day);
+      Say(prefix + "lastRun: " + date + " is no day of the calendar");
+    }
   }
 
   const platform::DosView& view_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "records/config_record.h"
 #include "records/schedule_record.h"
 
 namespace config {
@@ -50,8 +51,8 @@ Record Describe(const RecordLayout& layout, const std::uint8_t* bytes, std::size
   Bytes expected(layout.defaults, layout.defaults + layout.size);
   Bytes shown(layout.fixedMask, layout.fixedMask + layout.size);
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-    record.values[i] = layout.fields[i].show(bytes);
-    if (record.values[i]) layout.fields[i].store(*record.values[i], expected.data(), shown.data());
+    record.values[i] = layout.fields[i].Show(bytes);
+    if (record.values[i]) layout.fields[i].Store(*record.values[i], expected.data(), shown.data());
   }
   std::vector<bool> marked(layout.size);
   for (std::size_t i = 0; i < layout.size; ++i) {
@@ -84,13 +85,21 @@ Document DescribeFiles(const Bytes& config, const std::optional<Bytes>& schedule
   return document;
 }
 
+bool UsableConfig(const Bytes& config) {
+  return config.size() >= records::ConfigSize && config[0] == records::ConfigVersion;
+}
+
+bool ScheduleInScope(const std::optional<Bytes>& schedule) {
+  return !schedule || (!schedule->empty() && (*schedule)[0] == records::ScheduleRevision);
+}
+
 Bytes BuildRecord(const RecordLayout& layout, const Record& record, std::vector<BuildError>& errors,
                   const std::string& keyPrefix) {
   Bytes bytes(layout.defaults, layout.defaults + layout.size);
   Bytes shown(layout.fixedMask, layout.fixedMask + layout.size);
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     if (!record.values[i]) continue;
-    std::string message = layout.fields[i].store(*record.values[i], bytes.data(), shown.data());
+    std::string message = layout.fields[i].Store(*record.values[i], bytes.data(), shown.data());
     if (!message.empty())
       errors.push_back({record.at[i], keyPrefix + FieldKey(layout, i), message});
   }

@@ -19,14 +19,20 @@ struct Field {
   const char* comment;  // the line written above the field
   std::size_t offset;   // the bytes the field lives in, within the record
   std::size_t width;
-  // The value the text shows; none when the stored bytes lie outside what
-  // the field can show (they are then carried raw).
-  std::optional<Value> (*show)(const std::uint8_t* record);
-  // Writes `value` into the record and sets the bits it owns in `shown`:
-  // "" or the reason the value does not fit the field.
-  std::string (*store)(const Value& value, std::uint8_t* record, std::uint8_t* shown);
+  std::optional<Value> (*show)(const Field& field, const std::uint8_t* record);
+  std::string (*store)(const Field& field, const Value& value, std::uint8_t* record,
+                       std::uint8_t* shown);
   bool hex = false;          // integers are written as 0xNN
   bool conditional = false;  // written only where it applies (a weekly rule's days)
+
+  // The value the text shows; none when the stored bytes lie outside what
+  // the field can show (they are then carried raw).
+  std::optional<Value> Show(const std::uint8_t* record) const { return show(*this, record); }
+  // Writes `value` into the record and sets the bits it owns in `shown`:
+  // "" or the reason the value does not fit the field.
+  std::string Store(const Value& value, std::uint8_t* record, std::uint8_t* shown) const {
+    return store(*this, value, record, shown);
+  }
 };
 
 struct RecordLayout {

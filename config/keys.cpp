@@ -12,7 +12,7 @@ constexpr std::string_view SchedulePrefix = "schedule.";
 // The type of value a field takes: what it shows of a new record, and a
 // list for the one field a new record does not show (a weekly rule's days).
 Value::Type TypeOf(const RecordLayout& layout, std::size_t field) {
-  const std::optional<Value> shown = layout.fields[field].show(layout.defaults);
+  const std::optional<Value> shown = layout.fields[field].Show(layout.defaults);
   return shown ? shown->type : Value::Type::List;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "records/write_steps.h"
+
 namespace config {
 
 struct Streams {
@@ -14,6 +16,8 @@ struct Streams {
 };
 
 // Runs one command line (without the program name); returns the exit status.
-int Run(const std::vector<std::string>& args, const Streams& streams);
+// Every write step of VARN.CFG and SCHEDULE.DAT goes through `steps`.
+int Run(const std::vector<std::string>& args, const Streams& streams,
+        const records::WriteSteps& steps = records::SystemWriteSteps());
 
 }  // namespace config

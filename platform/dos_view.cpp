@@ -1,6 +1,5 @@
 #include "platform/dos_view.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/host_path.h"
 #include "platform/locale.h"
+#include "records/ascii_case.h"
+#include "records/bare_name.h"
 #include "records/cp437_text.h"
 #include "records/file_io.h"
 #include "records/regular_file.h"
@@ -37,29 +37,6 @@ std::string CleanRoot(std::string_view dir) {
   char resolved[PATH_MAX];
   if (realpath(clean.c_str(), resolved) != nullptr) return resolved;
   return clean;
-}
-
-// The entry of `dir` that equals `name` ignoring ASCII case, the first in
-// byte order when several do; "" when none does.
-std::string MatchIgnoringCase(const std::string& dir, const std::string& name) {
-  std::string best;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return best;
-  while (const dirent* entry = readdir(d)) {
-    const char* n = entry->d_name;
-    if (strcasecmp(n, name.c_str()) == 0 && (best.empty() || std::strcmp(n, best.c_str()) < 0)) {
-      best = n;
-    }
-  }
-  closedir(d);
-  return best;
-}
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 const std::string& NoRoot() {
@@ -142,7 +119,7 @@ std::optional<std::string> DosView::GetCurrentDir(int drive) const {
   const std::vector<std::string>& dir = drives_[drive].currentDir;
   if (std::optional<std::string> dos = JoinDos(dir)) return dos;
   std::string raw;
-  for (const std::string& c : dir) raw += (raw.empty() ? "" : "\\") + UpperAscii(c);
+  for (const std::string& c : dir) raw += (raw.empty() ? "" : "\\") + records::UpperAscii(c);
   return raw;
 }
 
@@ -186,18 +163,10 @@ int DosView::MakeDir(std::string_view dosPath) const {
   return mkdir(host->c_str(), 0777) == 0 ? 0 : errno;
 }
 
-int DosView::OpenFile(std::string_view dosPath, int flags, mode_t mode) const {
+int DosView::OpenRegularForReading(std::string_view dosPath, records::FileDescriptor& file) const {
   const std::optional<std::string> host = ToHost(dosPath);
-  if (!host) return -ENODEV;
-  const int fd = open(host->c_str(), flags | O_CLOEXEC, mode);
-  return fd >= 0 ? fd : -errno;
-}
-
-int DosView::OpenRegularForReading(std::string_view dosPath) const {
-  const std::optional<std::string> host = ToHost(dosPath);
-  if (!host) return -ENODEV;
-  const int fd = records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY);
-  return fd >= 0 ? fd : -errno;
+  if (!host) return ENODEV;
+  return records::OpenRegularAt(AT_FDCWD, *host, O_RDONLY, file);
 }
 
 std::optional<std::string> DosView::ToHost(std::string_view dosPath) const {
@@ -235,6 +204,18 @@ std::optional<std::string> DosView::ToDos(std::string_view hostPath) const {
 const std::string& DosView::HostRoot(int drive) const {
   if (drive < 0 || drive >= DriveCount) return NoRoot();
   return drives_[drive].root;
+}
+
+std::string DosView::MapText() const {
+  std::string text;
+  for (int d = 0; d < DriveCount; ++d) {
+    if (drives_[d].root.empty()) continue;
+    if (!text.empty()) text += ';';
+    text += static_cast<char>('A' + d);
+    text += '=';
+    text += drives_[d].root;
+  }
+  return text;
 }
 
 int DosView::SplitDrive(std::string_view dosPath, std::string_view& rest) const {
@@ -276,7 +257,7 @@ std::vector<std::string> DosView::Resolve(int drive, std::string_view rest) cons
         found = *name;
     }
     for (const std::string* name : {&spelled, &piece}) {
-      if (found.empty()) found = MatchIgnoringCase(dir, *name);
+      if (found.empty()) found = records::MatchNameIgnoringCase(dir, *name);
     }
     missing = found.empty();
     components.push_back(missing ? spelled : found);
@@ -297,9 +278,10 @@ std::string DosView::HostPathOf(int drive, const std::vector<std::string>& compo
 std::optional<std::string> DosView::DosName(const std::string& hostName) const {
   // Bytes that are not UTF-8 were written by a tool that spoke code page
   // 437: they are the DOS name already.
-  if (names_ == HostNames::Bytes || !records::IsUtf8(hostName)) return UpperAscii(hostName);
+  if (names_ == HostNames::Bytes || !records::IsUtf8(hostName))
+    return records::UpperAscii(hostName);
   std::optional<std::string> dos = records::Utf8NameToDos(hostName);
-  if (dos) *dos = UpperAscii(*dos);
+  if (dos) *dos = records::UpperAscii(*dos);
   return dos;
 }
 

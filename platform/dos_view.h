@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/file_io.h"
+
 namespace platform {
 
 inline constexpr int DriveCount = 26;
@@ -92,15 +94,11 @@ class DosView {
   FindResult FindFirst(std::string_view dosPath) const;
   // Makes one directory. 0, or an errno value (ENODEV: no such drive).
   int MakeDir(std::string_view dosPath) const;
-  // Opens a file by its DOS path; O_CLOEXEC is always added. A descriptor,
-  // or -errno (-ENODEV: no such drive).
-  int OpenFile(std::string_view dosPath, int flags, mode_t mode = 0666) const;
-
-  // Opens a file by its DOS path for reading, only when it is a regular
-  // file, without waiting on a FIFO or device. A descriptor (close-on-exec),
-  // or minus the error code (-ENODEV: no such drive; -EISDIR;
-  // -records::NotRegularFile).
-  int OpenRegularForReading(std::string_view dosPath) const;
+  // Opens a file by its DOS path for reading into `file` (close-on-exec),
+  // only when it is a regular file, without waiting on a FIFO or device.
+  // 0, or the error code (ENODEV: no such drive; EISDIR;
+  // records::NotRegularFile).
+  int OpenRegularForReading(std::string_view dosPath, records::FileDescriptor& file) const;
 
   // The host path of a DOS path; none when its drive does not exist.
   std::optional<std::string> ToHost(std::string_view dosPath) const;
@@ -112,6 +110,10 @@ class DosView {
 
   // The host directory of a mapped drive ("" when it is not mapped).
   const std::string& HostRoot(int drive) const;
+  // The drive map in use, written as VARN_DRIVES is ("C=/;F=/srv/fido"):
+  // every mapped drive in letter order, a drive the working directory
+  // became included.
+  std::string MapText() const;
 
  private:
   struct Drive {

@@ -34,24 +34,4 @@ class InheritedSignals {
   std::array<bool, kSlots> ignored_{};
 };
 
-// While a child program runs, this process is on the dispositions it was
-// started with, so a SIGHUP or SIGTERM would end it without its last step
-// (an unsaved new VARN.CFG taken away). For as long as the object lives,
-// each of the two that would end the process (not ignored) runs `action`
-// first and then ends the process as before. A forked child that gets one
-// before its exec ends as it would have, without the action. `action` must
-// be async-signal-safe; nullptr changes nothing.
-class EndingSignalsCovered {
- public:
-  explicit EndingSignalsCovered(void (*action)());
-  ~EndingSignalsCovered();
-  EndingSignalsCovered(const EndingSignalsCovered&) = delete;
-  EndingSignalsCovered& operator=(const EndingSignalsCovered&) = delete;
-
- private:
-  static constexpr int kCovered = 2;  // SIGHUP, SIGTERM
-  struct sigaction before_[kCovered] {};
-  bool changed_[kCovered]{};
-};
-
 }  // namespace platform

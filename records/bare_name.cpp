@@ -6,18 +6,11 @@
 
 #include <memory>
 
+#include "records/ascii_case.h"
+#include "records/file_io.h"
+
 namespace records {
 namespace {
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
-}
 
 struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
@@ -25,37 +18,34 @@ struct DirCloser {
 
 }  // namespace
 
-std::string FindNameIgnoringCase(const std::string& dir, std::string_view upperName) {
-  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::string(upperName);
-  std::string name = FindNameIgnoringCaseAt(fd, upperName);
-  close(fd);
-  return name;
-}
-
-std::string FindNameIgnoringCaseAt(int dirFd, std::string_view upperName) {
+std::string MatchNameIgnoringCaseAt(int dirFd, std::string_view name) {
   // The directory stream needs a descriptor of its own.
   const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::string(upperName);
+  if (fd < 0) return "";
   std::unique_ptr<DIR, DirCloser> d(fdopendir(fd));
   if (!d) {
     close(fd);
-    return std::string(upperName);
+    return "";
   }
   std::string best;
   while (dirent* entry = readdir(d.get())) {
-    std::string_view name(entry->d_name);
-    if (!EqualIgnoringCase(name, upperName)) continue;
-    if (name == upperName) return std::string(upperName);
-    if (best.empty() || name < best) best = name;
+    std::string_view entryName(entry->d_name);
+    if (!EqualIgnoringCase(entryName, name)) continue;
+    if (entryName == name) return std::string(name);
+    if (best.empty() || entryName < best) best = entryName;
   }
-  return best.empty() ? std::string(upperName) : best;
+  return best;
 }
 
-std::string PathIgnoringCase(const std::string& dir, std::string_view upperName) {
-  std::string name = FindNameIgnoringCase(dir, upperName);
-  if (dir.empty() || dir == ".") return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
+std::string MatchNameIgnoringCase(const std::string& dir, std::string_view name) {
+  const FileDescriptor fd(
+      open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd.IsOpen() ? MatchNameIgnoringCaseAt(fd.get(), name) : std::string();
+}
+
+std::string FindNameIgnoringCaseAt(int dirFd, std::string_view upperName) {
+  std::string match = MatchNameIgnoringCaseAt(dirFd, upperName);
+  return match.empty() ? std::string(upperName) : match;
 }
 
 }  // namespace records

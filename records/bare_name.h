@@ -12,16 +12,18 @@ inline constexpr const char* ConfigFileName = "VARN.CFG";
 inline constexpr const char* ScheduleFileName = "SCHEDULE.DAT";
 inline constexpr const char* ScheduleNewFileName = "SCHEDULE.NEW";
 
-// The name of the entry in `dir` ("" or "." for the current directory) that
-// equals `upperName` ignoring ASCII case; `upperName` itself when there is
-// none or when it exists in exactly that spelling. Several other spellings:
-// the first in byte order, so the choice does not depend on directory order.
-std::string FindNameIgnoringCase(const std::string& dir, std::string_view upperName);
+// The entry of the directory open as `dirFd` (AT_FDCWD: the current one)
+// whose name equals `name` ignoring ASCII case: `name` itself when it exists
+// in exactly that spelling, else the first other spelling in byte order, so
+// the choice does not depend on directory order. "" when there is none or
+// the directory cannot be read.
+std::string MatchNameIgnoringCaseAt(int dirFd, std::string_view name);
 
-// The same in the directory open as `dirFd` (AT_FDCWD: the current one).
+// The same in the directory named `dir` ("" or "." for the current one).
+std::string MatchNameIgnoringCase(const std::string& dir, std::string_view name);
+
+// The name to open `upperName` by in `dirFd`: the match above, or
+// `upperName` itself when there is none.
 std::string FindNameIgnoringCaseAt(int dirFd, std::string_view upperName);
-
-// `dir` joined with the name FindNameIgnoringCase chose: the path to open.
-std::string PathIgnoringCase(const std::string& dir, std::string_view upperName);
 
 }  // namespace records

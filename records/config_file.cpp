@@ -10,25 +10,28 @@
 #include <cstring>
 
 #include "records/bare_name.h"
+#include "records/config_write.h"
 #include "records/new_file_guard.h"
 #include "records/regular_file.h"
 
 namespace records {
 
-ConfigFile::ConfigFile(const ProgramDirectory& directory) : directory_(directory) {}
+ConfigFile::ConfigFile(const ProgramDirectory& directory, const WriteSteps& steps)
+    : directory_(directory), steps_(steps) {}
 
 ConfigFile::~ConfigFile() { Close(); }
 
-int ConfigFile::OpenLocked(int flags, int& fd) const {
-  fd = OpenRegularAt(directory_.fd(), name_, flags);
-  if (fd < 0) return errno;
+int ConfigFile::OpenLocked(int flags, ConfigLock lock, FileDescriptor& fd) const {
+  if (int error = directory_.error()) return error;
+  if (int error = OpenRegularAt(directory_.fd(), name_, flags, fd)) return error;
   // DOS's deny-all sharing: UPDATE takes a shared lock, so either program
   // keeps the other out while it holds the file.
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  const int operation = (lock == ConfigLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  while (::flock(fd.get(), operation) != 0) {
     if (errno == EINTR) continue;
     const int error = errno;
-    ::close(fd);
-    fd = -1;
+    fd.Close();
+    // A file made just now that someone else locked first is not this run's.
     return error;
   }
   return 0;
@@ -36,14 +39,12 @@ int ConfigFile::OpenLocked(int flags, int& fd) const {
 
 int ConfigFile::ReadHead(RecordBytes& bytes) const {
   std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  if (ReadFullAt(fd_.get(), bytes.data(), bytes.size(), 0, got) != 0) return -1;
   return static_cast<int>(got);
+}
+
+int ConfigFile::ReadWhole(std::vector<std::uint8_t>& bytes) const {
+  return ReadRestAt(fd_.get(), 0, bytes);
 }
 
 void ConfigFile::AcceptContents() {
@@ -51,9 +52,9 @@ void ConfigFile::AcceptContents() {
   knownLength_ = std::max(ReadHead(known_), 0);
 }
 
-int ConfigFile::Open() {
+int ConfigFile::Open(ConfigLock lock) {
   name_ = directory_.NameOf(ConfigFileName);
-  const int error = OpenLocked(O_RDWR, fd_);
+  const int error = OpenLocked(lock == ConfigLock::Exclusive ? O_RDWR : O_RDONLY, lock, fd_);
   if (error == 0) knownLength_ = std::max(ReadHead(known_), 0);
   return error;
 }
@@ -61,9 +62,9 @@ int ConfigFile::Open() {
 int ConfigFile::Create() {
   name_ = directory_.NameOf(ConfigFileName);
   // Never truncates a file that another program made meanwhile.
-  const int error = OpenLocked(O_RDWR | O_CREAT | O_EXCL, fd_);
+  const int error = OpenLocked(O_RDWR | O_CREAT | O_EXCL, ConfigLock::Exclusive, fd_);
   if (error == 0) {
-    ArmNewFileGuard(directory_.fd(), fd_, name_.c_str());
+    ArmNewFileGuard(directory_.fd(), fd_.get(), name_.c_str());
     guarded_ = true;
     knownLength_ = 0;
   }
@@ -81,36 +82,38 @@ bool ConfigFile::Read(records::ConfigRecord& record) {
   return true;
 }
 
+int ConfigFile::Written(int error) {
+  // After a failure the file is as it was, as far as it could be put back:
+  // what it holds now is what the next check compares with.
+  knownLength_ = std::max(ReadHead(known_), 0);
+  if (error == 0) KeepAsItIs();
+  return error;
+}
+
 int ConfigFile::Write(const records::ConfigRecord& record) {
-  ssize_t n;
-  do {
-    n = ::pwrite(fd_, &record, records::ConfigSize, 0);
-  } while (n < 0 && errno == EINTR);
-  if (static_cast<std::size_t>(n) != records::ConfigSize) {
-    const int error = n < 0 ? errno : ENOSPC;
-    // Whatever part of the record reached the file is this run's own.
-    knownLength_ = std::max(ReadHead(known_), 0);
-    return error;
-  }
-  std::memcpy(known_.data(), &record, records::ConfigSize);
-  knownLength_ = static_cast<int>(records::ConfigSize);
-  if (::fsync(fd_) != 0) return errno;
-  KeepAsItIs();
-  return 0;
+  return Written(WriteConfigInPlace(fd_.get(), reinterpret_cast<const std::uint8_t*>(&record),
+                                    nullptr, steps_));
+}
+
+int ConfigFile::WriteWhole(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < records::ConfigSize) return EINVAL;
+  const std::vector<std::uint8_t> tail(bytes.begin() + records::ConfigSize, bytes.end());
+  return Written(WriteConfigInPlace(fd_.get(), bytes.data(), &tail, steps_));
 }
 
 void ConfigFile::Close() {
   if (guarded_) RemoveUnsavedNewFile();
   guarded_ = false;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.Close();
 }
 
 void ConfigFile::Remove() {
   // Removed while still locked, so no one opens it in between, and only
   // while its name still names the file this run holds.
   KeepAsItIs();
-  if (fd_ >= 0 && NameNow() == ConfigName::Held) ::unlinkat(directory_.fd(), name_.c_str(), 0);
+  if (fd_.IsOpen() && NameNow() == ConfigName::Held) {
+    steps_.remove(steps_.context, directory_.fd(), name_.c_str());
+  }
   Close();
 }
 
@@ -122,13 +125,14 @@ void ConfigFile::KeepAsItIs() {
 ConfigName ConfigFile::NameNow() const {
   struct stat held {
   }, named{};
-  if (fd_ < 0 || ::fstat(fd_, &held) != 0) return ConfigName::Held;
+  if (!fd_.IsOpen() || ::fstat(fd_.get(), &held) != 0) return ConfigName::Held;
   const std::string name = directory_.NameOf(ConfigFileName);
   if (::fstatat(directory_.fd(), name.c_str(), &named, 0) != 0)
     return errno == ENOENT || errno == ENOTDIR ? ConfigName::Missing : ConfigName::Held;
   if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return ConfigName::Replaced;
   // The same file, but perhaps written into (a copy over it keeps the
-  // inode): only the record counts, the bytes behind it are not this run's.
+  // inode) or cut short: only the record counts, the bytes behind it are
+  // not this run's.
   RecordBytes now{};
   const int length = ReadHead(now);
   if (length < 0) return ConfigName::Held;
@@ -140,16 +144,16 @@ ConfigName ConfigFile::NameNow() const {
 int ConfigFile::TakeOver(bool create) {
   const std::string previousName = name_;
   name_ = directory_.NameOf(ConfigFileName);
-  int fd = -1;
-  const int error = OpenLocked(create ? O_RDWR | O_CREAT | O_EXCL : O_RDWR, fd);
+  FileDescriptor fd;
+  const int error =
+      OpenLocked(create ? O_RDWR | O_CREAT | O_EXCL : O_RDWR, ConfigLock::Exclusive, fd);
   if (error != 0) {
     name_ = previousName;
     return error;
   }
   // The file taken over belongs to whoever put it there.
   KeepAsItIs();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
+  fd_ = std::move(fd);
   knownLength_ = std::max(ReadHead(known_), 0);
   return 0;
 }

@@ -8,10 +8,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/config_record.h"
+#include "records/file_io.h"
 #include "records/program_directory.h"
+#include "records/write_steps.h"
 
 namespace records {
 
@@ -23,17 +27,24 @@ enum class ConfigName {
   Missing,   // nothing
 };
 
+// How the held file is locked: Exclusive (read and write) keeps every other
+// VARN program out, Shared (read only) keeps the writers out.
+enum class ConfigLock : std::uint8_t { Exclusive, Shared };
+
 class ConfigFile {
  public:
-  explicit ConfigFile(const ProgramDirectory& directory);
+  // Every write, flush and removal of the file goes through `steps`.
+  explicit ConfigFile(const ProgramDirectory& directory,
+                      const WriteSteps& steps = SystemWriteSteps());
   ~ConfigFile();
   ConfigFile(const ConfigFile&) = delete;
   ConfigFile& operator=(const ConfigFile&) = delete;
 
-  // Opens the existing file (any spelling of VARN.CFG) for reading and
-  // writing and takes the lock. 0, or the error number (ENOENT: no file,
-  // NotRegularFile: a FIFO, device or the like, left as it is).
-  int Open();
+  // Opens the existing file (any spelling of VARN.CFG) and takes the lock,
+  // without waiting. 0, or the error number (ENOENT: no file,
+  // NotRegularFile: a FIFO, device or the like, left as it is; the
+  // directory's own error when it could not be opened).
+  int Open(ConfigLock lock = ConfigLock::Exclusive);
   // Creates VARN.CFG, only if no such file exists yet, and takes the lock.
   // Until its first Write the file counts as this run's unsaved new file:
   // however the run ends, it is removed again while it is still empty.
@@ -41,9 +52,16 @@ class ConfigFile {
   int Create();
   // True when the first ConfigSize bytes could be read into `record`.
   bool Read(records::ConfigRecord& record);
+  // The whole file as it is now. 0, or the error number.
+  int ReadWhole(std::vector<std::uint8_t>& bytes) const;
   // Writes the record at offset 0 in one write (the bytes from ConfigSize
-  // on stay) and flushes it to the disk. 0, or the error number.
+  // on stay) and flushes it to the disk (WriteConfigInPlace); on a failure
+  // the file is put back as it was. 0, or the error number.
   int Write(const records::ConfigRecord& record);
+  // The same for the whole file: `bytes` (at least ConfigSize of them)
+  // become its contents, the bytes behind the record written only where
+  // they change.
+  int WriteWhole(const std::vector<std::uint8_t>& bytes);
   // Closes the file; an unsaved new file that is still empty goes with it.
   void Close();
   // Closes the file and removes it (a file this run created).
@@ -67,21 +85,25 @@ class ConfigFile {
   // 0, or the error number.
   int TakeOver(bool create = false);
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   // Where the held file is: the directory's name at start and the file's.
   std::string path() const { return directory_.name() + "/" + name_; }
 
  private:
   using RecordBytes = std::array<unsigned char, records::ConfigSize>;
 
-  int OpenLocked(int flags, int& fd) const;
+  int OpenLocked(int flags, ConfigLock lock, FileDescriptor& fd) const;
+  // What the held file's head is after a write: this run's own as far as
+  // it reached.
+  int Written(int error);
   // Up to ConfigSize bytes from offset 0 of the held file into `bytes`;
   // their count, or -1 when they cannot be read.
   int ReadHead(RecordBytes& bytes) const;
 
   const ProgramDirectory& directory_;
+  const WriteSteps& steps_;
   std::string name_;
-  int fd_ = -1;
+  FileDescriptor fd_;
   bool guarded_ = false;  // an unsaved new file, in the new-file guard
   // The held file's head as this run last read or wrote it: what another
   // program's write into the same file is told from.

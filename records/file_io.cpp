@@ -2,32 +2,39 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 namespace records {
 
 int ReadFull(int fd, void* data, std::size_t size, std::size_t& got) {
-  got = 0;
-  while (got < size) {
-    const ssize_t n = read(fd, static_cast<char*>(data) + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  auto* bytes = static_cast<char*>(data);
+  return TransferAll(size, got, 0, [&](std::size_t done, std::size_t left) {
+    return read(fd, bytes + done, left);
+  });
+}
+
+int ReadFullAt(int fd, void* data, std::size_t size, off_t offset, std::size_t& got) {
+  auto* bytes = static_cast<char*>(data);
+  return TransferAll(size, got, 0, [&](std::size_t done, std::size_t left) {
+    return pread(fd, bytes + done, left, offset + static_cast<off_t>(done));
+  });
+}
+
+int ReadRestAt(int fd, off_t offset, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  std::uint8_t buffer[65536];
+  for (;;) {
+    std::size_t got = 0;
+    if (int error = ReadFullAt(fd, buffer, sizeof buffer, offset, got)) return error;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+    if (got < sizeof buffer) return 0;
+    offset += static_cast<off_t>(got);
   }
-  return 0;
 }
 
 int WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
   std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(fd, static_cast<const char*>(data) + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return TransferAll(size, done, EIO,
+                     [&](std::size_t at, std::size_t left) { return write(fd, bytes + at, left); });
 }
 
 int FileDescriptor::Close() {

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace records {
@@ -19,9 +18,6 @@ struct Slot {
   char name[256] = {};
 };
 Slot slot;
-bool exitHookRegistered = false;
-
-void AtExit() { RemoveUnsavedNewFile(); }
 
 }  // namespace
 
@@ -31,10 +27,6 @@ void ArmNewFileGuard(int dirfd, int fd, const char* name) {
   slot.fd = fd;
   std::strncpy(slot.name, name, sizeof slot.name - 1);
   slot.name[sizeof slot.name - 1] = '\0';
-  if (!exitHookRegistered) {
-    std::atexit(AtExit);
-    exitHookRegistered = true;
-  }
   slot.armed = 1;
 }
 

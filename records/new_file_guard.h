@@ -16,8 +16,9 @@ void ArmNewFileGuard(int dirfd, int fd, const char* name);
 void DisarmNewFileGuard();
 
 // Removes the remembered file when it is still empty and its name still
-// names it; then forgets it. Async-signal-safe: called by the handlers of
-// the ending signals, and at exit.
+// names it; then forgets it. Async-signal-safe: the end of the process
+// (platform/ending.h, for exit and every ending signal) calls it, and the
+// file's own close.
 void RemoveUnsavedNewFile();
 
 }  // namespace records

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "records/ascii_case.h"
+
 namespace records {
 namespace {
 
@@ -12,15 +14,13 @@ bool CutToBuffer(std::string& text) {
   return false;
 }
 
-std::string UpperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 }  // namespace
 
-bool ExpandEnvRefs(std::string& part, bool directoryMode, const EnvLookup& getEnv) {
+bool IsHostForm(std::string_view value) { return !value.empty() && value.front() == '/'; }
+
+Expansion ExpandEnvRefs(std::string& part, bool directoryMode, const EnvLookup& getEnv,
+                        const HostToDos& toDos) {
+  Expansion expansion;
   std::size_t ref = part.find("$[");
   std::string out = part.substr(0, ref);
   while (ref != std::string::npos) {
@@ -29,6 +29,21 @@ bool ExpandEnvRefs(std::string& part, bool directoryMode, const EnvLookup& getEn
     const std::size_t nameEnd = close == std::string::npos ? part.size() : close;
     const std::string name = UpperAscii(part.substr(nameStart, nameEnd - nameStart));
     const char* value = getEnv ? getEnv(name.c_str()) : nullptr;
+    std::optional<std::string> dosForm;
+    if (value != nullptr && toDos && IsHostForm(value)) {
+      // As with GE at the import, the host path ends at its first blank.
+      const std::string host(value, std::strcspn(value, " "));
+      dosForm = toDos(host);
+      if (!dosForm) {
+        if (expansion.unmapped.empty()) {
+          expansion.unmapped = name;
+          expansion.unmappedValue = host;
+        }
+        value = nullptr;
+      } else {
+        value = dosForm->c_str();
+      }
+    }
     if (value != nullptr) {
       out += value;
       // A trailing blank of a SET command goes, and whatever follows a blank.
@@ -41,12 +56,12 @@ bool ExpandEnvRefs(std::string& part, bool directoryMode, const EnvLookup& getEn
     ref = part.find("$[", next);
     out += part.substr(next, ref == std::string::npos ? std::string::npos : ref - next);
   }
-  const bool whole = CutToBuffer(out);
+  expansion.whole = CutToBuffer(out);
   part = out;
-  return whole;
+  return expansion;
 }
 
-bool ExpandPath(std::string& path, const EnvLookup& getEnv) {
+Expansion ExpandPath(std::string& path, const EnvLookup& getEnv, const HostToDos& toDos) {
   std::string w = path;
   std::string drive;
   if (w.size() >= 2 && w[1] == ':') {
@@ -71,18 +86,27 @@ bool ExpandPath(std::string& path, const EnvLookup& getEnv) {
   }
   std::string extension = w;
 
+  Expansion expansion;
+  // The first variable no drive maps is the one told about.
+  const auto take = [&expansion](const Expansion& part) {
+    expansion.whole = expansion.whole && part.whole;
+    if (expansion.unmapped.empty()) {
+      expansion.unmapped = part.unmapped;
+      expansion.unmappedValue = part.unmappedValue;
+    }
+  };
   std::string result = drive;
-  bool whole = ExpandEnvRefs(directory, true, getEnv);
+  take(ExpandEnvRefs(directory, true, getEnv, toDos));
   if (!drive.empty() && !directory.empty() && directory.front() != '\\') result += '\\';
   result += directory;
   if (result.empty() || result.back() != '\\') result += '\\';
-  whole = ExpandEnvRefs(base, false, getEnv) && whole;
+  take(ExpandEnvRefs(base, false, getEnv, toDos));
   result += base;
-  whole = ExpandEnvRefs(extension, false, getEnv) && whole;
+  take(ExpandEnvRefs(extension, false, getEnv, toDos));
   result += extension;
-  whole = CutToBuffer(result) && whole;
+  expansion.whole = CutToBuffer(result) && expansion.whole;
   path = result;
-  return whole;
+  return expansion;
 }
 
 void AddTrailingBackslash(char* field, int maxLen) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -12,13 +13,13 @@
 namespace records {
 namespace {
 
+// The descriptor, or -1 with errno set.
 int OpenDirectory(const std::string& path) {
   const char* name = path.empty() ? "." : path.c_str();
   const int fd = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) return fd;
+  if (fd >= 0 || errno != EACCES) return fd;
   // A directory we may enter but not list still serves by its exact names.
-  const int entryOnly = ::open(name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  return entryOnly >= 0 ? entryOnly : AT_FDCWD;
+  return ::open(name, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 std::string AbsoluteName(const std::string& path) {
@@ -31,20 +32,16 @@ std::string AbsoluteName(const std::string& path) {
 }  // namespace
 
 ProgramDirectory::ProgramDirectory(const std::string& path)
-    : fd_(OpenDirectory(path)), name_(AbsoluteName(path)) {}
-
-ProgramDirectory::~ProgramDirectory() {
-  if (fd_ >= 0) ::close(fd_);
-}
+    : fd_(OpenDirectory(path)), error_(fd_.IsOpen() ? 0 : errno), name_(AbsoluteName(path)) {}
 
 std::string ProgramDirectory::NameOf(std::string_view upperName) const {
-  return FindNameIgnoringCaseAt(fd_, upperName);
+  return FindNameIgnoringCaseAt(fd_.get(), upperName);
 }
 
 bool ProgramDirectory::InPlace() const {
   struct stat held {
   }, named{};
-  if (::fstatat(fd_, ".", &held, 0) != 0 || held.st_nlink == 0) return false;
+  if (::fstatat(fd_.get(), ".", &held, 0) != 0 || held.st_nlink == 0) return false;
   if (::stat(name_.c_str(), &named) != 0) return false;
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }

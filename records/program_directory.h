@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/file_io.h"
+
 namespace records {
 
 class ProgramDirectory {
@@ -14,13 +16,14 @@ class ProgramDirectory {
   // Opens `path` ("" or "." for the working directory) and remembers the
   // absolute name it had.
   explicit ProgramDirectory(const std::string& path = ".");
-  ~ProgramDirectory();
   ProgramDirectory(const ProgramDirectory&) = delete;
   ProgramDirectory& operator=(const ProgramDirectory&) = delete;
 
-  // The descriptor for openat and friends; AT_FDCWD when the directory
-  // could not be opened at all (then the working directory stands in).
-  int fd() const { return fd_; }
+  // 0 while the directory is held, else the errno of its opening: then no
+  // other directory stands in for it, and every use of fd() fails (EBADF).
+  int error() const { return error_; }
+  // The descriptor for openat and friends; -1 when it could not be opened.
+  int fd() const { return fd_.get(); }
 
   // The entry that equals `upperName` ignoring ASCII case: that spelling
   // itself when it exists, else the first other spelling in byte order,
@@ -34,7 +37,8 @@ class ProgramDirectory {
   const std::string& name() const { return name_; }
 
  private:
-  int fd_;
+  FileDescriptor fd_;
+  int error_ = 0;
   std::string name_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace records {
 
@@ -14,23 +15,16 @@ std::string ErrorText(int error) {
   return std::strerror(error);
 }
 
-int OpenRegularAt(int dirfd, const std::string& name, int flags, int mode) {
-  const int fd = ::openat(dirfd, name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-  if (fd < 0) return -1;
+int OpenRegularAt(int dirfd, const std::string& name, int flags, FileDescriptor& file, int mode) {
+  FileDescriptor fd(::openat(dirfd, name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
+  if (!fd.IsOpen()) return errno;
   struct stat st {};
-  int error = 0;
-  if (::fstat(fd, &st) != 0)
-    error = errno;
-  else if (!S_ISREG(st.st_mode))
-    error = NotRegularFile;
-  if (error != 0) {
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  const int status = ::fcntl(fd, F_GETFL);
-  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-  return fd;
+  if (::fstat(fd.get(), &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return NotRegularFile;
+  const int status = ::fcntl(fd.get(), F_GETFL);
+  if (status >= 0) ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK);
+  file = std::move(fd);
+  return 0;
 }
 
 }  // namespace records

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "records/file_io.h"
+
 namespace records {
 
 // Not an errno value: what OpenRegularAt reports for a name that opens but
@@ -16,9 +18,10 @@ std::string ErrorText(int error);
 
 // Opens `name` relative to `dirfd` (AT_FDCWD: the working directory) with
 // `flags` plus close-on-exec, without waiting on a FIFO or device and
-// without taking a terminal as the controlling one. The descriptor (in
-// blocking mode again), or -1 with errno set; NotRegularFile when the name
-// is not a regular file, which is then closed again untouched.
-int OpenRegularAt(int dirfd, const std::string& name, int flags, int mode = 0666);
+// without taking a terminal as the controlling one, into `file` (in
+// blocking mode again). 0, or the errno; NotRegularFile when the name is
+// not a regular file, which is then closed again untouched.
+int OpenRegularAt(int dirfd, const std::string& name, int flags, FileDescriptor& file,
+                  int mode = 0666);
 
 }  // namespace records

@@ -50,13 +50,12 @@ int TakeOverAttributes(int fd, const struct stat& old) {
   return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-// File systems that cannot flush a directory say so, and a directory we may
-// not read is held by a path-only descriptor (EBADF); that loses nothing.
-bool DirectoryCannotBeFlushed(int error) {
-  return error == EINVAL || error == EROFS || error == EBADF;
-}
-
 }  // namespace
+
+int SyncDirectory(int dirFd, const WriteSteps& steps) {
+  const int error = steps.syncDirectory(steps.context, dirFd);
+  return error == EINVAL || error == EROFS || error == EBADF ? 0 : error;
+}
 
 int FindReplaceTarget(int dirFd, const std::string& name, ReplaceTarget& target) {
   FileDescriptor dir(OpenDirectoryAt(dirFd, "."));
@@ -91,7 +90,8 @@ int FindReplaceTarget(int dirFd, const std::string& name, ReplaceTarget& target)
 }
 
 ReplaceResult SafeReplace(int dirFd, const std::string& name, const std::string& tempName,
-                          const std::function<int(int fd)>& write) {
+                          const std::function<int(FileWriter& out)>& write,
+                          const WriteSteps& steps) {
   ReplaceTarget target;
   if (int error = FindReplaceTarget(dirFd, name, target)) return {error, ReplaceStep::Target};
   const int dir = target.dir.get();
@@ -108,7 +108,7 @@ ReplaceResult SafeReplace(int dirFd, const std::string& name, const std::string&
   if (!temp.IsOpen()) return {errno, ReplaceStep::Temporary};
   auto fail = [&](int error, ReplaceStep step) {
     temp.Close();
-    unlinkat(dir, tempName.c_str(), 0);
+    steps.remove(steps.context, dir, tempName.c_str());
     return ReplaceResult{error, step};
   };
   // Before anything is written: a caller that refuses a changed owner has
@@ -118,15 +118,14 @@ ReplaceResult SafeReplace(int dirFd, const std::string& name, const std::string&
       return fail(error, ReplaceStep::Owner);
     }
   }
-  if (int error = write(temp.get())) return fail(error, ReplaceStep::Write);
-  if (fsync(temp.get()) != 0) return fail(errno, ReplaceStep::Flush);
+  FileWriter out(temp.get(), steps);
+  if (int error = write(out)) return fail(error, ReplaceStep::Write);
+  if (int error = steps.syncFile(steps.context, temp.get())) return fail(error, ReplaceStep::Flush);
   if (int error = temp.Close()) return fail(error, ReplaceStep::Flush);
-  if (renameat(dir, tempName.c_str(), dir, target.name.c_str()) != 0) {
-    return fail(errno, ReplaceStep::Rename);
+  if (int error = steps.rename(steps.context, dir, tempName.c_str(), target.name.c_str())) {
+    return fail(error, ReplaceStep::Rename);
   }
-  if (fsync(dir) != 0 && !DirectoryCannotBeFlushed(errno)) {
-    return {errno, ReplaceStep::SyncDirectory};
-  }
+  if (int error = SyncDirectory(dir, steps)) return {error, ReplaceStep::SyncDirectory};
   return {0, ReplaceStep::Done};
 }
 

@@ -10,6 +10,7 @@
 
 #include "records/file_io.h"
 #include "records/regular_file.h"
+#include "records/write_steps.h"
 
 namespace records {
 
@@ -54,13 +55,22 @@ struct ReplaceResult {
 //     write (EACCES);
 //  2. creates `tempName` exclusively (it must not exist), gives it the old
 //     file's owner, group and mode (a new file: 0666 less the umask), and
-//     calls `write` with its descriptor, which returns 0 or an errno;
-//  3. flushes the temporary to the disk, renames it over the name and
-//     flushes the directory.
+//     calls `write` with a writer of it, which returns 0 or an errno;
+//  3. flushes the temporary to the disk (once), renames it over the name
+//     and flushes the directory.
+// Every write, flush, rename and removal goes through `steps`.
 // On any failure before the rename the temporary is removed and the old
-// file is as it was. The caller decides what a failed owner means: the
-// step is Owner (error EPERM) and nothing has been written yet.
+// file is as it was; a directory that could not be flushed leaves the new
+// file at the name (SyncDirectory). The caller decides what a failed owner
+// means: the step is Owner (error EPERM) and nothing has been written yet.
 ReplaceResult SafeReplace(int dirFd, const std::string& name, const std::string& tempName,
-                          const std::function<int(int fd)>& write);
+                          const std::function<int(FileWriter& out)>& write,
+                          const WriteSteps& steps = SystemWriteSteps());
+
+// Flushes the directory `dirFd` after a rename or a removal in it. File
+// systems that cannot flush a directory say so, and a directory we may not
+// read is held by a path-only descriptor: neither loses anything, and
+// counts as flushed. 0, or the errno.
+int SyncDirectory(int dirFd, const WriteSteps& steps);
 
 }  // namespace records

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "records/schedule_record.h"
+#include "records/write_steps.h"
 
 namespace records {
 
@@ -33,32 +34,16 @@ LoadOutcome LoadSchedule(ScheduleList& list, int dirFd);
 // holds no file (Absent).
 LoadOutcome LoadSchedule(ScheduleList& list, const std::string& dir = ".");
 
-// The write path of SaveSchedule, so a test can make writing or flushing fail.
-// Each returns what the system call returns and sets errno on failure.
-struct ScheduleFileOps {
-  void* context;
-  ssize_t (*write)(void* context, int fd, const void* data, std::size_t size);
-  int (*fsync)(void* context, int fd);
-};
-
-// The real system calls.
-const ScheduleFileOps& SystemScheduleFileOps();
-
 // Rewrites SCHEDULE.DAT in the directory `dirFd` whole: revision byte 1,
-// then the first `count` records; an empty list deletes the file. The new
-// contents go to a temporary file beside the old one, which replaces it
-// (SafeReplace) only once it is written and flushed, so on any failure the
-// old file stays as it was. Mode and owner of the old file are kept; a
-// symbolic link keeps pointing at its target, which is replaced. When the
-// owner cannot be kept or no temporary file can be made, the file is
-// rewritten in place. A file we may not write is left alone (EACCES), and
-// so is the file when `count` is out of range (EINVAL). A name that is not
-// a regular file is neither written nor deleted (NotRegularFile).
-// Returns 0, or the code of the failure.
-int SaveSchedule(const ScheduleList& list, int dirFd,
-                 const ScheduleFileOps& ops = SystemScheduleFileOps());
+// then the first `count` records; an empty list deletes the file
+// (RemoveSchedule). The new contents replace the old file by VARNCFG's
+// setting of ReplaceSchedule (schedule_write.h): on a failure before the
+// rename the old file stays as it was. The file is left alone when `count`
+// is out of range (EINVAL). Returns 0, or the code of the failure (also
+// when only the directory could not be flushed: the new file then stands).
+int SaveSchedule(const ScheduleList& list, int dirFd, const WriteSteps& steps = SystemWriteSteps());
 // The same in the directory named `dir`.
 int SaveSchedule(const ScheduleList& list, const std::string& dir = ".",
-                 const ScheduleFileOps& ops = SystemScheduleFileOps());
+                 const WriteSteps& steps = SystemWriteSteps());
 
 }  // namespace records

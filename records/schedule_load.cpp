@@ -13,10 +13,10 @@
 namespace records {
 
 LoadOutcome LoadSchedule(ScheduleList& list, int dirFd) {
-  FileDescriptor file(
-      OpenRegularAt(dirFd, FindNameIgnoringCaseAt(dirFd, ScheduleFileName), O_RDONLY));
-  if (!file.IsOpen()) {
-    if (errno != ENOENT) return {LoadResult::Failed, errno};
+  FileDescriptor file;
+  if (int error =
+          OpenRegularAt(dirFd, FindNameIgnoringCaseAt(dirFd, ScheduleFileName), O_RDONLY, file)) {
+    if (error != ENOENT) return {LoadResult::Failed, error};
     list.count = 0;
     list.current = 1;
     return {LoadResult::Absent, 0};

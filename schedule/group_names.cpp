@@ -1,9 +1,7 @@
 #include "schedule/group_names.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 
 #include "platform/dos_view.h"
 #include "records/file_io.h"
+#include "records/gecho_setup.h"
 #include "records/regular_file.h"
 #include "schedule/field_text.h"
 #include "schedule/percent_vars.h"
@@ -22,6 +21,8 @@ namespace {
 
 constexpr char AutorequestedName[] = "Autorequested areas";
 static_assert(sizeof AutorequestedName <= GroupNameSize, "the name and its NUL fit the table");
+static_assert(records::GEchoGroupNameSize <= static_cast<std::size_t>(GroupNameSize),
+              "a name from SETUP.GE fits the table");
 
 std::string GEchoPath(const SchedulerState& state) {
   if (!state.config) return "";
@@ -31,24 +32,9 @@ std::string GEchoPath(const SchedulerState& state) {
 
 // Only a regular file is read; a FIFO or device of that name would block
 // or feed anything, and counts as a SETUP.GE that cannot be opened.
-int OpenSetup(const SchedulerState& state, const std::string& path) {
-  if (state.dosView) return state.dosView->OpenRegularForReading(path);
-  const int fd = records::OpenRegularAt(AT_FDCWD, path, O_RDONLY);
-  return fd >= 0 ? fd : -errno;
-}
-
-// Reads up to `size` bytes; a short file gives fewer. -1 when the file
-// cannot be read at all (a directory opens here but does not read).
-long ReadLeading(int fd, unsigned char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t got = ::read(fd, buffer + done, size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return static_cast<long>(done);
+int OpenSetup(const SchedulerState& state, const std::string& path, records::FileDescriptor& file) {
+  if (state.dosView) return state.dosView->OpenRegularForReading(path, file);
+  return records::OpenRegularAt(AT_FDCWD, path, O_RDONLY, file);
 }
 
 void ShowNoNames(toolkit::Toolkit& tk) {
@@ -57,15 +43,12 @@ void ShowNoNames(toolkit::Toolkit& tk) {
 
 }  // namespace
 
-void CopyGroupNames(const unsigned char* setup, std::size_t size, GroupNameTable& names) {
+void CopyGroupNames(const records::GEchoSetup& setup, GroupNameTable& names) {
   for (int group = 0; group < records::GroupCount; ++group) {
-    std::size_t offset = GroupNamesOffset + GroupNameSize * static_cast<std::size_t>(group);
     auto& name = names[static_cast<std::size_t>(group)];
     name.fill('\0');
-    if (offset >= size) continue;
-    std::size_t room = size - offset < GroupNameSize - 1 ? size - offset : GroupNameSize - 1;
-    const char* field = reinterpret_cast<const char*>(setup + offset);
-    std::memcpy(name.data(), field, FieldLength(field, room));
+    const std::string_view text = setup.GroupName(group);
+    std::memcpy(name.data(), text.data(), text.size());
   }
 }
 
@@ -79,20 +62,19 @@ void LoadGroupNames(toolkit::Toolkit& tk, SchedulerState& state) {
   EnvironmentLookup lookup =
       state.getEnv ? state.getEnv : [](const char* name) { return std::getenv(name); };
   ExpandPercentVars(path, lookup);
-  path += "SETUP.GE";
+  path += records::GEchoSetupFileName;
 
   // A SETUP.GE that opens but cannot be read counts as one that cannot be
   // opened: the message, no names.
-  long size = -1;
-  std::array<unsigned char, GEchoSetupSize> setup{};
-  if (int fd = OpenSetup(state, path); fd >= 0) {
-    size = ReadLeading(fd, setup.data(), setup.size());
-    ::close(fd);
+  bool read = false;
+  records::GEchoSetup setup;
+  if (records::FileDescriptor fd; OpenSetup(state, path, fd) == 0) {
+    read = records::ReadGEchoSetup(fd.get(), setup) == 0;
   }
-  if (size < 0) {
+  if (!read) {
     ShowNoNames(tk);
   } else {
-    CopyGroupNames(setup.data(), static_cast<std::size_t>(size), state.groupNames);
+    CopyGroupNames(setup, state.groupNames);
     std::memcpy(state.groupNames[records::GroupCount].data(), AutorequestedName,
                 sizeof AutorequestedName);
   }

@@ -30,6 +30,8 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
   // A name that fills all 16 bytes has no NUL; the editor gets its first 15.
   std::string stored =
       FieldText(entry.reportName, sizeof entry.reportName, records::ReportNameMaxLength);
+  const std::string whole =
+      FieldText(entry.reportName, sizeof entry.reportName, sizeof entry.reportName);
   char buffer[records::ReportNameSize] = {};
   std::memcpy(buffer, stored.data(), stored.size());
   const int shownLength = static_cast<int>(FieldLength(entry.reportName, sizeof entry.reportName));
@@ -41,7 +43,9 @@ void EditReportName(toolkit::Toolkit& tk, const toolkit::MenuHeader& window,
                                             records::ReportNameMaxLength, toolkit::NameFieldFlags,
                                             tk.Attr(toolkit::InputData));
     if (key == toolkit::KeyEsc) return;
-    if (CheckReportMacros(buffer)) break;
+    // A name accepted as offered is the stored one, whole: its macros are
+    // checked there, not in the cut the editor held.
+    if (CheckReportMacros(stored == buffer ? whole.c_str() : buffer)) break;
     ShowMacroHelp(tk);
   }
   // The edit buffer goes back whole, NUL-padded as the line editor leaves

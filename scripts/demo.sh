@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts VARNCFG in a fresh demo
-# directory (build/demo) whose GE points at a sample GEcho setup.
+# Installs what is missing, builds VARNCFG alone, and starts it in a fresh
+# demo directory (build/demo) whose GE points at a sample GEcho setup. The
+# build says one line; its output is shown only when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/deps.sh
-scripts/build.sh build
+echo "Building varncfg in build/ ..."
+log=$(mktemp)
+if ! scripts/build.sh build --target varncfg >"$log" 2>&1; then
+  cat "$log" >&2
+  rm -f -- "$log"
+  exit 1
+fi
+rm -f -- "$log"
 demo=$root/build/demo
 
 if [ -x demo/make-demo.sh ]; then

@@ -94,6 +94,24 @@ WatchResult OnChanged(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   return Settle(tk, state, moment, key);
 }
 
+// Another program's VARN.CFG while this run has nothing unsaved: taken as it
+// is, without a word, as an editor reloads a file it has not modified. A
+// replaced file is held from now on; the record the screens edit is its own.
+WatchResult TakeSilently(toolkit::Toolkit& tk, SetupState& state, records::ConfigName name) {
+  if (name == records::ConfigName::Replaced) {
+    const int error = state.configFile->TakeOver();
+    if (error != 0) {
+      ShowConfigFileError(tk, error);
+      return WatchResult::Refused;
+    }
+  } else {
+    state.configFile->AcceptContents();
+  }
+  state.newFile = false;
+  KeepOtherFile(state);
+  return WatchResult::GoOn;
+}
+
 WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
   const std::uint8_t key = toolkit::ShowPrompt(
       tk, {"VARN.CFG has been deleted! Create it again with the changes? (Y/N)"},
@@ -115,12 +133,15 @@ WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
 WatchResult WatchConfigFile(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment) {
   TellIfDirectoryMoved(tk, state);
   if (state.configFile == nullptr || !state.configFile->IsOpen()) return WatchResult::GoOn;
-  switch (state.configFile->NameNow()) {
+  const records::ConfigName name = state.configFile->NameNow();
+  switch (name) {
     case records::ConfigName::Held:
       return WatchResult::GoOn;
     case records::ConfigName::Changed:
+      if (!HasUnsavedChanges(state)) return TakeSilently(tk, state, name);
       return OnChanged(tk, state, moment);
     case records::ConfigName::Replaced:
+      if (!HasUnsavedChanges(state)) return TakeSilently(tk, state, name);
       return OnReplaced(tk, state, moment);
     case records::ConfigName::Missing:
       return OnMissing(tk, state, moment);

@@ -3,7 +3,8 @@
 // else). The held file is compared with the name, and its record with the
 // one last read or written, on every return from the shell,
 // before every SCHEDULE.DAT save and before VARN.CFG is written; what
-// changed is told in a box, and the user chooses where the changes go.
+// changed is told in a box, and the user chooses where the changes go;
+// without unsaved changes a file that stands at the name is simply taken.
 #pragma once
 
 #include "setup/setup_state.h"
@@ -29,7 +30,8 @@ enum class WatchResult {
 };
 
 // Checks the directory and VARN.CFG, asks where needed, and returns what
-// the caller may do. Nothing is asked while the held file is in place.
+// the caller may do. Nothing is asked while the held file is in place, nor
+// when the run has no unsaved change and a file stands at the name.
 WatchResult WatchConfigFile(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment);
 
 }  // namespace setup

@@ -15,13 +15,8 @@ bool DosViewDisk::IsDirectory(const std::string& dosPath) {
   return found.found && found.isDirectory;
 }
 
-int DosViewDisk::OpenForReading(const std::string& dosPath) {
-  const int fd = view_.OpenRegularForReading(dosPath);
-  if (fd >= 0) return fd;
-  // The caller only needs to know that it failed; NotRegularFile is no
-  // errno, so it is given as EINVAL.
-  errno = -fd == records::NotRegularFile ? EINVAL : -fd;
-  return -1;
+int DosViewDisk::OpenForReading(const std::string& dosPath, records::FileDescriptor& file) {
+  return view_.OpenRegularForReading(dosPath, file);
 }
 
 std::string DosViewDisk::ToDos(const std::string& hostPath) {

@@ -10,13 +10,12 @@ class DosViewDisk : public PathDisk {
  public:
   explicit DosViewDisk(platform::DosView& view) : view_(view) {}
 
-  int GetCurrentDrive() override { return view_.GetDrive(); }
   bool DriveExists(int drive) override { return view_.DriveExists(drive); }
   bool SelectDrive(int drive) override { return view_.SelectDrive(drive); }
   bool EntryExists(const std::string& dosPath) override { return view_.FindFirst(dosPath).found; }
   bool IsDirectory(const std::string& dosPath) override;
   int MakeDir(const std::string& dosPath) override { return view_.MakeDir(dosPath); }
-  int OpenForReading(const std::string& dosPath) override;
+  int OpenForReading(const std::string& dosPath, records::FileDescriptor& file) override;
   std::string ToDos(const std::string& hostPath) override;
 
  private:

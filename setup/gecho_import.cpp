@@ -1,15 +1,16 @@
 #include "setup/gecho_import.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "records/ascii_case.h"
 #include "records/config_file.h"
+#include "records/file_io.h"
+#include "records/gecho_setup.h"
+#include "records/path_expand.h"
 #include "toolkit/prompt.h"
 #include "toolkit/toolkit.h"
 
@@ -58,40 +59,18 @@ void ShowGeMissing(toolkit::Toolkit& tk) {
 
 }  // namespace
 
-std::uint16_t GEchoSetup::Revision() const {
-  return static_cast<std::uint16_t>(bytes[GEchoRevisionOffset] |
-                                    (bytes[GEchoRevisionOffset + 1] << 8));
-}
-
-std::string GEchoSetup::LogFile() const {
-  const char* text = reinterpret_cast<const char*>(bytes + GEchoLogFileOffset);
-  return std::string(text, strnlen(text, GEchoSetupSize - GEchoLogFileOffset));
-}
-
-bool ReadGEchoSetup(int fd, GEchoSetup& setup) {
-  std::size_t got = 0;
-  while (got < GEchoSetupSize) {
-    const ssize_t n = ::read(fd, setup.bytes + got, GEchoSetupSize - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::string GEchoSetupPath(const std::string& geValue) {
   std::string path;
   for (char c : geValue) {
     if (c == ' ') break;
-    path += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    path += records::UpperAscii(c);
   }
   if (path.empty() || path.back() != '\\') path += '\\';
-  return path + "SETUP.GE";
+  return path + records::GEchoSetupFileName;
 }
 
 void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
-  std::unique_ptr<GEchoSetup> setup(new (std::nothrow) GEchoSetup);
+  std::unique_ptr<records::GEchoSetup> setup(new (std::nothrow) records::GEchoSetup);
   if (!setup) EndFatally(tk, state, NoMemoryMessage);
   const char* ge = state.getEnv ? state.getEnv("GE") : nullptr;
   if (ge == nullptr || state.disk == nullptr) {
@@ -100,7 +79,7 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
   }
   std::string value = ge;
   // A host directory stands for its DOS form, which the record keeps.
-  if (!value.empty() && value.front() == '/') {
+  if (records::IsHostForm(value)) {
     value = state.disk->ToDos(value.substr(0, value.find(' ')));
     if (value.empty()) {
       ShowGeMissing(tk);
@@ -108,20 +87,14 @@ void ImportGEchoSetup(toolkit::Toolkit& tk, SetupState& state) {
     }
   }
   const std::string path = GEchoSetupPath(value);
-  const int fd = state.disk->OpenForReading(path);
-  if (fd < 0) {
-    ShowGeMissing(tk);
-    return;
-  }
+  records::FileDescriptor fd;
   // A SETUP.GE that cannot be read is as good as a missing one (a FIFO, a
   // device or a directory of that name never gets this far).
-  const bool read = ReadGEchoSetup(fd, *setup);
-  ::close(fd);
-  if (!read) {
+  if (state.disk->OpenForReading(path, fd) != 0 || records::ReadGEchoSetup(fd.get(), *setup) != 0) {
     ShowGeMissing(tk);
     return;
   }
-  if (setup->Revision() != GEchoSetupRevision) EndFatally(tk, state, RevisionMessage);
+  if (setup->Revision() != records::GEchoSetupRevision) EndFatally(tk, state, RevisionMessage);
 
   records::ConfigRecord& config = state.workingConfig;
   config.recordVersion = records::ConfigVersion;

@@ -2,8 +2,6 @@
 // the GE environment variable.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "setup/setup_state.h"
@@ -13,25 +11,6 @@ class Toolkit;
 }
 
 namespace setup {
-
-inline constexpr std::size_t GEchoSetupSize = 5605;
-inline constexpr std::uint16_t GEchoSetupRevision = 2;
-inline constexpr std::size_t GEchoRevisionOffset = 0;
-inline constexpr std::size_t GEchoLogStyleOffset = 8;
-inline constexpr std::size_t GEchoLogFileOffset = 1007;
-
-// The leading part of SETUP.GE; bytes the file did not hold are zero.
-struct GEchoSetup {
-  std::uint8_t bytes[GEchoSetupSize] = {};
-  std::uint16_t Revision() const;
-  std::uint8_t LogStyle() const { return bytes[GEchoLogStyleOffset]; }
-  // The log file text, never read past the buffer.
-  std::string LogFile() const;
-};
-
-// Reads up to GEchoSetupSize bytes of `fd` (a shorter file leaves zeros).
-// False on a read error.
-bool ReadGEchoSetup(int fd, GEchoSetup& setup);
 
 // The SETUP.GE path for a GE value: upper case, cut at the first blank,
 // a backslash and SETUP.GE appended.

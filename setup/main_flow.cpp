@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "records/bare_name.h"
@@ -33,10 +32,6 @@ void MakeNewRecord(toolkit::Toolkit& tk, records::ConfigRecord& config) {
   config.logFlags = records::OpenedBySetup;
 }
 
-bool SameRecords(const records::ConfigRecord& a, const records::ConfigRecord& b) {
-  return std::memcmp(&a, &b, records::ConfigSize) == 0;
-}
-
 // Ends the loop without writing: a file this run created goes again.
 void Discard(SetupState& state, records::ConfigFile& file) {
   if (state.newFile) file.Remove();
@@ -47,7 +42,7 @@ void Discard(SetupState& state, records::ConfigFile& file) {
 void RunMainLoop(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file) {
   for (;;) {
     toolkit::RunMenu(tk, state.menus.mainMenu);
-    if (SameRecords(state.workingConfig, state.referenceConfig)) {
+    if (!HasUnsavedChanges(state)) {
       Discard(state, file);
       return;
     }
@@ -96,7 +91,7 @@ void ChoosePalette(toolkit::Toolkit& tk, SetupState& state) {
   tk.palette = toolkit::DefaultColorPalette;
   if (tk.terminal.IsMonochrome()) {
     tk.palette = toolkit::DefaultMonoPalette;
-    state.menus.mainItems[SetupColorsIndex].enabled = 0;
+    state.menus.mainItems[SetupColoursIndex].enabled = 0;
   }
 }
 

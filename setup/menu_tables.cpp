@@ -1,7 +1,7 @@
 // The main menu, Paths and Options tables.
 #include <utility>
 
-#include "colours/color_setup.h"
+#include "colours/colour_setup.h"
 #include "setup/main_menu.h"
 #include "setup/path_field.h"
 #include "setup/setup_state.h"
@@ -37,7 +37,7 @@ MenuTables::MenuTables(SetupState& state) {
   SetItem(mainItems[1], ItemEntry, "Options", "General behaviour of VARN.", subMenu);
   SetItem(mainItems[SchedulerIndex], ItemEntry, "Scheduler",
           "Schedule of the reports to be produced.", nullptr);
-  SetItem(mainItems[SetupColorsIndex], ItemEntry, "Setup colors",
+  SetItem(mainItems[SetupColoursIndex], ItemEntry, "Setup colors",
           "Color palette for VARNCFG to use.",
           BindHandler(colours::ColorSetup, state.workingConfig));
   SetItem(mainItems[4], ItemEntry, "Information", "Copyright notice, general information.",

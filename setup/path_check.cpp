@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "records/ascii_case.h"
 #include "records/path_expand.h"
 
 namespace setup {
@@ -16,14 +17,31 @@ using records::SplitPath;
 // another case), and the run must stay where it is.
 bool DriveExists(PathDisk& disk, int drive) { return disk.DriveExists(drive); }
 
-int CheckPath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv) {
+namespace {
+
+// Expands a copy of the path for the disk: a host-form value stands in its
+// DOS form there.
+records::Expansion ExpandOnDisk(PathDisk& disk, std::string& path, const EnvLookup& getEnv) {
+  return ExpandPath(path, getEnv, [&disk](const std::string& host) -> std::optional<std::string> {
+    std::string dos = disk.ToDos(host);
+    if (dos.empty()) return std::nullopt;
+    return dos;
+  });
+}
+
+}  // namespace
+
+int CheckPath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv,
+              records::Expansion* expansion) {
   std::string copy = path;
+  const records::Expansion expanded = ExpandOnDisk(disk, copy, getEnv);
+  if (expansion != nullptr) *expansion = expanded;
+  if (!expanded.unmapped.empty()) return PathUnmapped;
   // A cut expansion names another directory: it is never looked up.
-  if (!ExpandPath(copy, getEnv)) return PathMissing;
+  if (!expanded.whole) return PathMissing;
   const PathParts parts = SplitPath(copy);
   if (!parts.drive.empty()) {
-    char letter = parts.drive[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    const char letter = records::UpperAscii(parts.drive[0]);
     if (!DriveExists(disk, letter - 'A')) return PathNoDrive;
   }
   if (parts.directory.size() <= 1) return PathOk;
@@ -36,8 +54,10 @@ int CheckPath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv) 
 
 int CreatePath(PathDisk& disk, const std::string& path, const EnvLookup& getEnv) {
   std::string copy = path;
+  const records::Expansion expanded = ExpandOnDisk(disk, copy, getEnv);
+  if (!expanded.unmapped.empty()) return ENODEV;
   // Nothing is made of a cut expansion.
-  if (!ExpandPath(copy, getEnv)) return ENAMETOOLONG;
+  if (!expanded.whole) return ENAMETOOLONG;
   const PathParts parts = SplitPath(copy);
   for (std::size_t i = 1; i < parts.directory.size(); ++i) {
     if (parts.directory[i] != '\\') continue;

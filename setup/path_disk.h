@@ -5,14 +5,14 @@
 
 #include <string>
 
+#include "records/file_io.h"
+
 namespace setup {
 
 class PathDisk {
  public:
   virtual ~PathDisk() = default;
 
-  // The current drive: 0 = A, 1 = B, 2 = C, ...
-  virtual int GetCurrentDrive() = 0;
   // True when drive `drive` exists; nothing changes.
   virtual bool DriveExists(int drive) = 0;
   // True when drive `drive` exists and became the current drive.
@@ -24,9 +24,10 @@ class PathDisk {
   virtual bool IsDirectory(const std::string& dosPath) = 0;
   // 0, or the error number of the failed make directory.
   virtual int MakeDir(const std::string& dosPath) = 0;
-  // A descriptor open for reading (close-on-exec) when the name is a
-  // regular file, or -1 with errno set; never waits on a FIFO or device.
-  virtual int OpenForReading(const std::string& dosPath) = 0;
+  // Opens the name for reading into `file` (close-on-exec) when it is a
+  // regular file; never waits on a FIFO or device. 0, or the error code
+  // (records::NotRegularFile for a name that is no regular file).
+  virtual int OpenForReading(const std::string& dosPath, records::FileDescriptor& file) = 0;
   // The DOS form of a host path, or empty when it lies on no drive.
   virtual std::string ToDos(const std::string& hostPath) = 0;
 };

@@ -46,13 +46,38 @@ PathField FieldByIndex(records::ConfigRecord& config, int index) {
   }
 }
 
+// A text for a line of a box: at most `width` characters, a cut shown.
+std::string BoxLine(std::string text, std::size_t width) {
+  if (text.size() > width) text = text.substr(0, width - 3) + "...";
+  return text;
+}
+
+// A reference whose value is a host path on no drive: which variable, its
+// value and the two ways out.
+void ShowUnmapped(toolkit::Toolkit& tk, const records::Expansion& expansion) {
+  constexpr std::size_t Width = 70;
+  const std::string lines[] = {
+      BoxLine("$[" + expansion.unmapped + "] holds a host path that no drive of VARN_DRIVES maps:",
+              Width),
+      BoxLine(expansion.unmappedValue, Width),
+      BoxLine("map a drive to it in VARN_DRIVES, or set " + expansion.unmapped + " to a DOS path.",
+              Width),
+  };
+  const char* const texts[] = {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()};
+  toolkit::ShowPrompt(tk, texts, "Press a key to continue.", toolkit::AnyKey);
+}
+
 // One pass of checking an entered path. True when the path is accepted.
 bool AcceptPath(toolkit::Toolkit& tk, SetupState& state, const std::string& path) {
   if (state.disk == nullptr) return true;
-  switch (CheckPath(*state.disk, path, state.getEnv)) {
+  records::Expansion expansion;
+  switch (CheckPath(*state.disk, path, state.getEnv, &expansion)) {
     case PathNoDrive:
       toolkit::ShowPrompt(tk, {"Drive does not exist!"}, "Press a key to continue.",
                           toolkit::AnyKey);
+      return false;
+    case PathUnmapped:
+      ShowUnmapped(tk, expansion);
       return false;
     case PathMissing: {
       const std::uint8_t key = toolkit::ShowPrompt(
@@ -80,13 +105,15 @@ bool AcceptPath(toolkit::Toolkit& tk, SetupState& state, const std::string& path
 void EditPathField(toolkit::Toolkit& tk, SetupState& state, int x, int y, int windowWidth,
                    int labelWidth, PathField field, int maxLen, PathMode mode) {
   const std::vector<char> before(field.text, field.text + field.size);
+  const std::string stored = FieldText(field);
   // The editor works on a buffer of its own length; a longer stored text
-  // (a log file path of up to 79 characters) is offered cut to that length
-  // and reaches the field only when the user accepts it.
+  // (a log file path of up to 79 characters, a full field without its NUL)
+  // is offered cut to that length. Accepted as offered, it is the stored
+  // text, whole; edited, the editor's text takes its place.
   const std::size_t editSize = static_cast<std::size_t>(maxLen) + 1;
+  const std::string offered = stored.substr(0, static_cast<std::size_t>(maxLen));
   std::vector<char> buffer(editSize, '\0');
-  std::memcpy(buffer.data(), field.text, std::min(editSize, field.size));
-  buffer[editSize - 1] = '\0';
+  std::memcpy(buffer.data(), offered.data(), offered.size());
 
   bool done = false;
   while (!done) {
@@ -98,13 +125,16 @@ void EditPathField(toolkit::Toolkit& tk, SetupState& state, int x, int y, int wi
     } else {
       if (mode == PathMode::Directory) AddTrailingBackslash(buffer.data(), maxLen);
       // An unchanged text leaves the field's bytes alone, those behind its
-      // NUL included, so accepting it is no change to save.
-      if (std::string(buffer.data()) ==
-          std::string(before.data(), strnlen(before.data(), before.size())))
+      // NUL included, so accepting it is no change to save; the check then
+      // looks at the whole stored text.
+      const std::string entered(buffer.data());
+      const bool unchanged =
+          entered == stored || (stored.size() > offered.size() && entered == offered);
+      if (unchanged)
         std::memcpy(field.text, before.data(), field.size);
       else
         std::memcpy(field.text, buffer.data(), std::min(editSize, field.size));
-      done = AcceptPath(tk, state, std::string(buffer.data()));
+      done = AcceptPath(tk, state, unchanged ? stored : entered);
     }
     const int width = ValueWidth(windowWidth, labelWidth);
     tk.screen.FillBlock(x, y, width, 1, toolkit::BackgroundOnly(tk.Attr(toolkit::WindowText)), ' ');

@@ -9,6 +9,7 @@
 
 #include "platform/dos_view.h"
 #include "records/program_directory.h"
+#include "records/write_steps.h"
 #include "schedule/schedule_screen.h"
 #include "setup/dos_view_disk.h"
 #include "setup/setup_state.h"
@@ -32,6 +33,9 @@ struct ProgramStates {
   ProgramStates& operator=(const ProgramStates&) = delete;
 
   records::ProgramDirectory directory;
+  // Every write step of VARN.CFG and SCHEDULE.DAT; a test may set others
+  // before the run.
+  const records::WriteSteps* writeSteps = &records::SystemWriteSteps();
   DosViewDisk disk;
   SetupState setup;
   schedule::SchedulerState scheduler;

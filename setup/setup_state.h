@@ -22,7 +22,7 @@ namespace setup {
 // Index of the main menu's "Scheduler" entry, and of its "Setup colors"
 // entry, disabled on a monochrome screen.
 inline constexpr int SchedulerIndex = 2;
-inline constexpr int SetupColorsIndex = 3;
+inline constexpr int SetupColoursIndex = 3;
 
 struct SetupState;
 
@@ -78,5 +78,10 @@ struct SetupState {
   // The directory was seen renamed or removed, and the user was told.
   bool toldDirectoryMoved = false;
 };
+
+// True when the record the screens edit differs from the one VARN.CFG holds
+// (as read, or as last written): a change not saved yet. The opened-by-
+// VARNCFG mark is in both, so it alone is no change.
+bool HasUnsavedChanges(const SetupState& state);
 
 }  // namespace setup

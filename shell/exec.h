@@ -39,13 +39,11 @@ inline constexpr int KindProgram = 1;
 inline constexpr int KindBatch = 2;
 inline constexpr int KindCommandProcessor = 3;
 inline constexpr int NoProgramNoProcessor = -7;
-inline constexpr int NoMemoryForPath = -8;
 
 // ExecSwapped's results (a run gives 00nnh, 0100h for Ctrl-C, 02ssh for
 // another signal s).
 inline constexpr std::uint16_t ResultNotFound = 0x0200;
 inline constexpr std::uint16_t ResultNoCommandProcessor = 0x0207;
-inline constexpr std::uint16_t ResultNoMemoryCommandLine = 0x0208;
 inline constexpr std::uint16_t ResultNotStarted = 0x0300;  // + errno
 inline constexpr std::uint16_t ResultNoMemoryEnvironment = 0x0400;
 inline constexpr std::uint16_t ResultBadRedirection = 0x0600;  // + errno when a file failed
@@ -76,9 +74,6 @@ struct ExecState {
   // The signals VARNCFG was started with, for the child; unset: the child
   // gets SIG_DFL for every signal and an empty mask.
   const platform::InheritedSignals* signals = nullptr;
-  // The program's last step should a SIGHUP or SIGTERM end it while the
-  // child runs (async-signal-safe); unset: none.
-  void (*endingAction)() = nullptr;
 };
 
 // Redirection names for standard input, output and error; an output or

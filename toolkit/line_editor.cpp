@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "records/ascii_case.h"
 #include "toolkit/keys.h"
 #include "toolkit/pointer.h"
 #include "toolkit/toolkit.h"
@@ -110,8 +111,8 @@ class LineEditor {
 
   // True when the key ends the edit.
   bool Plain(std::uint8_t key) {
-    if ((flags_ & AllowUpper) && !(flags_ & AllowLower) && key >= 'a' && key <= 'z')
-      key = static_cast<std::uint8_t>(key - 'a' + 'A');
+    if ((flags_ & AllowUpper) && !(flags_ & AllowLower))
+      key = static_cast<std::uint8_t>(records::UpperAscii(static_cast<char>(key)));
     if (Accepted(key, flags_)) {
       Type(static_cast<char>(key));
       return false;

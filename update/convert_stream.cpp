@@ -35,13 +35,11 @@ int StartWriteBack(int fd, off_t offset) {
 
 }  // namespace
 
-StreamResult ConvertStream(int in, int out, std::uint8_t areatagWidth) {
+StreamResult ConvertStream(int in, records::FileWriter& out, std::uint8_t areatagWidth) {
   std::vector<records::ScheduleRecordRev0> oldRecords(ChunkRecords);
   std::vector<records::ScheduleRecord> newRecords(ChunkRecords);
   const std::size_t chunkBytes = ChunkRecords * sizeof(records::ScheduleRecordRev0);
-  // Bytes written here; the file holds the caller's header before them,
-  // so write-back that starts at such a count starts early enough.
-  off_t written = 0, startedUpTo = 0;
+  off_t startedUpTo = 0;
   for (;;) {
     std::size_t got = 0;
     if (int error = records::ReadFull(in, oldRecords.data(), chunkBytes, got))
@@ -50,16 +48,14 @@ StreamResult ConvertStream(int in, int out, std::uint8_t areatagWidth) {
     for (std::size_t i = 0; i < whole; ++i)
       newRecords[i] = ConvertRecord(oldRecords[i], areatagWidth);
     if (whole > 0) {
-      const int error =
-          records::WriteAll(out, newRecords.data(), whole * sizeof(records::ScheduleRecord));
+      const int error = out.Append(newRecords.data(), whole * sizeof(records::ScheduleRecord));
       if (error != 0) return {error, true};
-      written += static_cast<off_t>(whole * sizeof(records::ScheduleRecord));
-      if (written - startedUpTo >= WriteBackSpan) {
-        if (int error = StartWriteBack(out, startedUpTo)) return {error, true};
-        startedUpTo = written;
+      if (out.written() - startedUpTo >= WriteBackSpan) {
+        if (int error = StartWriteBack(out.fd(), startedUpTo)) return {error, true};
+        startedUpTo = out.written();
       }
     }
-    if (got < chunkBytes) return {0, false};
+    if (got < chunkBytes) return {0, false, got % records::ScheduleRecordRev0Size};
   }
 }
 

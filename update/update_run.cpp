@@ -2,28 +2,32 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
+#include "platform/tty/control_sequences.h"
 #include "records/bare_name.h"
 #include "records/config_record.h"
 #include "records/file_io.h"
 #include "records/regular_file.h"
-#include "records/safe_replace.h"
 #include "records/schedule_record.h"
+#include "records/schedule_write.h"
 #include "update/convert_stream.h"
 
 namespace update {
 namespace {
 
-constexpr const char* ClearScreen = "\x1b[H\x1b[2J";
-constexpr const char* Yellow = "\x1b[1;33m";
-constexpr const char* LightGrey = "\x1b[0;37m";
+namespace sequences = platform::tty::sequences;
+
 // Without colours: yellow (0Eh) is a bright text, light grey the normal one.
-constexpr const char* Bright = "\x1b[1m";
-constexpr const char* Reset = "\x1b[0m";
+constexpr std::string_view Yellow = sequences::BoldYellow;
+constexpr std::string_view LightGrey = sequences::LightGrey;
+constexpr std::string_view Bright = sequences::Bold;
+constexpr std::string_view Reset = sequences::NormalRendition;
 // 0xFA of code page 437, the middle dot; a full stop where the locale
 // cannot show it.
 constexpr const char* Utf8Title = "UPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\n";
@@ -31,14 +35,15 @@ constexpr const char* AsciiTitle = "UPDATE . update SCHEDULE.DAT from revision 0
 
 class UpdateRun {
  public:
-  UpdateRun(int dirFd, const Console& console) : dirFd_(dirFd), console_(console) {}
+  UpdateRun(int dirFd, const Console& console, const records::WriteSteps& steps)
+      : dirFd_(dirFd), console_(console), steps_(steps) {}
 
   int Run() {
-    Say(ClearScreen, console_.colour ? Yellow : Bright);
+    Say(sequences::ClearScreen, console_.colour ? Yellow : Bright);
     Print(console_.utf8 ? Utf8Title : AsciiTitle);
-    Say(console_.colour ? LightGrey : Reset, nullptr);
+    Say(console_.colour ? LightGrey : Reset, {});
     int status = Convert();
-    Say(Reset, nullptr);
+    Say(Reset, {});
     std::fflush(console_.out);
     return status;
   }
@@ -46,34 +51,43 @@ class UpdateRun {
  private:
   int Convert() {
     // Only regular files are read: a FIFO would block the open for ever.
-    config_.Reset(records::OpenRegularAt(
-        dirFd_, records::FindNameIgnoringCaseAt(dirFd_, records::ConfigFileName), O_RDONLY));
-    if (!config_.IsOpen()) return Fail(records::ConfigFileName, errno);
+    if (int error = records::OpenRegularAt(
+            dirFd_, records::FindNameIgnoringCaseAt(dirFd_, records::ConfigFileName), O_RDONLY,
+            config_)) {
+      return Fail(records::ConfigFileName, error);
+    }
     // VARNCFG holds VARN.CFG exclusively while it runs; do not wait for it.
     if (flock(config_.get(), LOCK_SH | LOCK_NB) != 0) return Fail(records::ConfigFileName, errno);
 
     const std::string scheduleName =
         records::FindNameIgnoringCaseAt(dirFd_, records::ScheduleFileName);
-    schedule_.Reset(records::OpenRegularAt(dirFd_, scheduleName, O_RDONLY));
-    if (!schedule_.IsOpen()) return Fail(records::ScheduleFileName, errno);
-    // SCHEDULE.NEW is made beside the file the name finally stands for, so
-    // that one rename puts it in place; a symbolic link keeps pointing at
-    // its target, which is replaced, as VARNCFG does when it saves.
-    records::ReplaceTarget target;
-    if (int error = records::FindReplaceTarget(dirFd_, scheduleName, target)) {
+    if (int error = records::OpenRegularAt(dirFd_, scheduleName, O_RDONLY, schedule_)) {
       return Fail(records::ScheduleFileName, error);
-    }
-    // A SCHEDULE.NEW left by an interrupted run is replaced.
-    const std::string newName =
-        records::FindNameIgnoringCaseAt(target.dir.get(), records::ScheduleNewFileName);
-    if (unlinkat(target.dir.get(), newName.c_str(), 0) != 0 && errno != ENOENT) {
-      return Fail(records::ScheduleNewFileName, errno);
     }
 
     std::uint8_t first = 0;
-    const ssize_t got = pread(schedule_.get(), &first, 1, 0);
-    if (got < 0) return Fail(records::ScheduleFileName, errno);
-    if (got == 1 && first == records::ScheduleRevision) {
+    std::size_t got = 0;
+    if (int error = records::ReadFullAt(schedule_.get(), &first, 1, 0, got)) {
+      return Fail(records::ScheduleFileName, error);
+    }
+    const bool converted = got == 1 && first == records::ScheduleRevision;
+    // A revision-0 file that does not end on a whole record is refused
+    // before anything is touched: converting it would lose its last bytes.
+    if (!converted) {
+      struct stat st {};
+      if (fstat(schedule_.get(), &st) != 0) return Fail(records::ScheduleFileName, errno);
+      if (std::size_t trailing = TrailingBytes(static_cast<std::uint64_t>(st.st_size))) {
+        return FailTrailing(trailing);
+      }
+    }
+    // A SCHEDULE.NEW left by an interrupted run goes, also when there is
+    // nothing to convert. It is made beside the file the name finally
+    // stands for, so that one rename puts it in place.
+    const records::ReplaceResult leftover =
+        records::RemoveLeftoverTemporary(dirFd_, records::UpdateScheduleWriter, steps_);
+    if (leftover.error != 0) return Fail(NameFor(leftover.step, false), leftover.error);
+
+    if (converted) {
       Print("SCHEDULE.DAT already updated!\n");
       return 1;
     }
@@ -89,22 +103,30 @@ class UpdateRun {
                                    : records::AutoAreatagWidth;
 
     bool failedWriting = true;
-    const records::ReplaceResult result =
-        records::SafeReplace(target.dir.get(), target.name, newName, [&](int out) {
-          if (int error = records::WriteAll(out, &records::ScheduleRevision, 1)) return error;
+    std::size_t trailing = 0;
+    // The setting refuses where the owner cannot be kept: another user's
+    // schedule would become ours, and a user who may only write it could
+    // no longer (an in-place rewrite of a large file is not safe either).
+    const records::ReplaceResult result = records::ReplaceSchedule(
+        dirFd_, records::UpdateScheduleWriter,
+        [&](records::FileWriter& out) {
+          if (int error = out.Append(&records::ScheduleRevision, 1)) return error;
           const StreamResult stream = ConvertStream(schedule_.get(), out, width);
           failedWriting = stream.inWriting;
-          return stream.error;
-        });
+          trailing = stream.trailing;
+          // A file that grew by a part of a record while it was read is not
+          // put in place either.
+          return stream.error != 0 ? stream.error : trailing != 0 ? EINVAL : 0;
+        },
+        steps_);
+    if (trailing != 0) return FailTrailing(trailing);
     if (result.error != 0) return Fail(NameFor(result.step, failedWriting), result.error);
     Print("Update succesfull\n\n");
     return 0;
   }
 
-  // The file a failure is reported on. An owner that cannot be kept is a
-  // refusal to replace SCHEDULE.DAT: another user's schedule would become
-  // ours, and a user who may only write it could no longer (an in-place
-  // rewrite of a large file is not safe either).
+  // The file a failure is reported on; an owner that cannot be kept is a
+  // refusal to replace SCHEDULE.DAT.
   static const char* NameFor(records::ReplaceStep step, bool failedWriting) {
     switch (step) {
       case records::ReplaceStep::Temporary:
@@ -129,22 +151,34 @@ class UpdateRun {
     return 1;
   }
 
+  int FailTrailing(std::size_t trailing) {
+    std::fflush(console_.out);
+    std::fprintf(console_.err, "%s: %zu bytes after the last whole record\n",
+                 records::ScheduleFileName, trailing);
+    std::fflush(console_.err);
+    return 1;
+  }
+
   void Print(const char* text) { std::fputs(text, console_.out); }
 
-  void Say(const char* first, const char* second) {
+  // Screen control only where the output is a terminal.
+  void Say(std::string_view first, std::string_view second) {
     if (!console_.terminal) return;
-    std::fputs(first, console_.out);
-    if (second) std::fputs(second, console_.out);
+    std::fwrite(first.data(), 1, first.size(), console_.out);
+    std::fwrite(second.data(), 1, second.size(), console_.out);
   }
 
   const int dirFd_;
   const Console console_;
+  const records::WriteSteps& steps_;
   records::FileDescriptor config_;
   records::FileDescriptor schedule_;
 };
 
 }  // namespace
 
-int RunUpdate(int dirFd, const Console& console) { return UpdateRun(dirFd, console).Run(); }
+int RunUpdate(int dirFd, const Console& console, const records::WriteSteps& steps) {
+  return UpdateRun(dirFd, console, steps).Run();
+}
 
 }  // namespace update

@@ -1,8 +1,7 @@
 #include "platform/tty/key_decoder.h"
 
-#include <cctype>
-
 #include "platform/tty/mouse_report.h"
+#include "records/ascii_case.h"
 #include "records/cp437.h"
 
 namespace platform::tty {
@@ -43,8 +42,7 @@ std::string PlainForm(std::string_view seq) {
 InputCodeset InputCodesetOf(std::string_view codeset) {
   std::string name;
   for (char c : codeset)
-    if (c != '-' && c != '_')
-      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (c != '-' && c != '_') name.push_back(records::UpperAscii(c));
   if (name == "UTF8") return InputCodeset::Utf8;
   for (std::string_view seven : {"", "ANSIX3.41968", "ASCII", "USASCII", "ISO646US", "646"})
     if (name == seven) return InputCodeset::SevenBit;
@@ -57,12 +55,20 @@ KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options))
   for (const KeySequence& k : CommonKeySequences()) table_.push_back(k);
 }
 
+bool KeyDecoder::Expired(std::int64_t nowMs) const {
+  return nowMs - lastFeedMs_ >= options_.escapeDelayMs;
+}
+
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
   if (bytes.empty()) return;
-  // An over-long sequence that stopped coming is over.
-  if (discarding_ && nowMs - lastFeedMs_ >= options_.escapeDelayMs) discarding_ = false;
+  if (Expired(nowMs)) {
+    // An over-long sequence that stopped coming is over, and so is whatever
+    // waited for more (a lone Esc read late): these bytes come after it.
+    discarding_ = false;
+    while (!input_.empty() && DecodeOne(true)) {
+    }
+  }
   lastFeedMs_ = nowMs;
-  if (input_.empty()) inputSince_ = nowMs;
   input_.append(bytes);
 }
 
@@ -74,7 +80,7 @@ void KeyDecoder::Clear() {
 }
 
 int KeyDecoder::Poll(std::int64_t nowMs) {
-  const bool expired = nowMs - inputSince_ >= options_.escapeDelayMs;
+  const bool expired = Expired(nowMs);
   while (keys_.empty() && !input_.empty() && DecodeOne(expired)) {
   }
   if (keys_.empty()) return -1;
@@ -87,7 +93,7 @@ int KeyDecoder::Poll(std::int64_t nowMs) {
 int KeyDecoder::TimeoutMs(std::int64_t nowMs) const {
   if (!keys_.empty()) return 0;
   if (input_.empty()) return -1;
-  const std::int64_t left = inputSince_ + options_.escapeDelayMs - nowMs;
+  const std::int64_t left = lastFeedMs_ + options_.escapeDelayMs - nowMs;
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
@@ -118,7 +124,7 @@ std::size_t KeyDecoder::SequenceLength() const {
 }
 
 void KeyDecoder::EmitSequence(std::string_view seq) {
-  if (SwallowPositionReport(seq) || SwallowMouseReport(seq)) return;
+  if (SwallowAnswer(seq) || SwallowMouseReport(seq)) return;
   const std::string plain = PlainForm(seq);
   for (const KeySequence& k : table_) {
     if (k.bytes == seq || k.bytes == plain) {
@@ -129,11 +135,18 @@ void KeyDecoder::EmitSequence(std::string_view seq) {
   // Anything else (focus events, answers) is dropped whole.
 }
 
-bool KeyDecoder::SwallowPositionReport(std::string_view seq) {
-  if (seq.size() < 6 || seq[1] != '[' || seq.back() != 'R') return false;
+bool KeyDecoder::SwallowAnswer(std::string_view seq) {
+  if (seq.size() < 4 || seq[1] != '[') return false;
+  std::string_view params = seq.substr(2, seq.size() - 3);
+  if (seq.back() == 'c' && params.front() == '?') {
+    // Keys send no '?': rxvt's Shift-Right is a plain CSI c.
+    answers_.push_back({TerminalAnswer::Kind::DeviceAttributes});
+    return true;
+  }
+  if (seq.size() < 6 || seq.back() != 'R') return false;
   int numbers[2] = {0, 0};
   int which = 0;
-  for (const char c : seq.substr(2, seq.size() - 3)) {
+  for (const char c : params) {
     if (c == ';' && which == 0) {
       which = 1;
     } else if (c >= '0' && c <= '9' && numbers[which] < 10000) {
@@ -143,17 +156,17 @@ bool KeyDecoder::SwallowPositionReport(std::string_view seq) {
     }
   }
   if (which != 1 || numbers[0] < 2 || numbers[1] < 1) return false;
-  reports_.push_back({numbers[0], numbers[1]});
+  answers_.push_back({TerminalAnswer::Kind::Position, numbers[0], numbers[1]});
   return true;
 }
 
-bool KeyDecoder::TakePositionReport(std::int64_t nowMs, PositionReport& report) {
-  const bool expired = nowMs - inputSince_ >= options_.escapeDelayMs;
+bool KeyDecoder::TakeAnswer(std::int64_t nowMs, TerminalAnswer& answer) {
+  const bool expired = Expired(nowMs);
   while (!input_.empty() && DecodeOne(expired)) {
   }
-  if (reports_.empty()) return false;
-  report = reports_.front();
-  reports_.pop_front();
+  if (answers_.empty()) return false;
+  answer = answers_.front();
+  answers_.pop_front();
   return true;
 }
 
@@ -170,7 +183,7 @@ bool KeyDecoder::SwallowMouseReport(std::string_view seq) {
 }
 
 bool KeyDecoder::TakeMouse(std::int64_t nowMs, MouseEvent& event) {
-  const bool expired = nowMs - inputSince_ >= options_.escapeDelayMs;
+  const bool expired = Expired(nowMs);
   while (keys_.empty() && !input_.empty() && DecodeOne(expired)) {
   }
   while (!mice_.empty() && mice_.front().keysBefore < keysTaken_) mice_.pop_front();

@@ -4,7 +4,10 @@
 // Pure: bytes and the time they arrived go in, key bytes come out; the
 // caller reads the terminal and keeps the clock. A lone ESC is only known to
 // be the Esc key once the escape delay has passed without a following byte,
-// so the caller waits at most TimeoutMs() and then calls Poll() again.
+// so the caller waits at most TimeoutMs() and then calls Poll() again. The
+// delay runs from the last byte that came, not from the ESC: on a slow line
+// the bytes of one sequence come a few milliseconds apart, and a sequence
+// whose bytes keep coming within the delay of each other is still arriving.
 #pragma once
 
 #include <cstddef>
@@ -36,9 +39,16 @@ struct KeyDecoderOptions {
   std::vector<std::pair<std::string, std::uint8_t>> terminalKeys;
 };
 
-// A cursor position report, counted from 1.
-struct PositionReport {
-  int row = 0, col = 0;
+// An answer of the terminal to a question the program sent it, taken out
+// from among the keys.
+struct TerminalAnswer {
+  enum class Kind : std::uint8_t {
+    Position,          // a cursor position report: CSI row ; col R
+    DeviceAttributes,  // the answer to CSI c: CSI ? ... c
+  };
+  Kind kind = Kind::Position;
+  int row = 0, col = 0;  // a position report's, counted from 1
+  friend bool operator==(const TerminalAnswer&, const TerminalAnswer&) = default;
 };
 
 class KeyDecoder {
@@ -54,11 +64,11 @@ class KeyDecoder {
   int TimeoutMs(std::int64_t nowMs) const;
   // True while bytes of an unfinished sequence are held back.
   bool Pending() const { return !input_.empty(); }
-  // The oldest cursor position report (CSI row ; col R) that came in among
-  // the keys, decoding ahead of the keys as far as the input allows; false
-  // when there is none. A report never becomes keys. Row 1 is left to the
-  // keys: CSI 1 ; 2 R is also Shift-F3.
-  bool TakePositionReport(std::int64_t nowMs, PositionReport& report);
+  // The oldest answer that came in among the keys, decoding ahead of the
+  // keys as far as the input allows; false when there is none. An answer
+  // never becomes keys. A position report from row 1 is left to the keys:
+  // CSI 1 ; 2 R is also Shift-F3.
+  bool TakeAnswer(std::int64_t nowMs, TerminalAnswer& answer);
   // The oldest mouse report that came before every key not yet taken,
   // decoding ahead of the keys as far as the input allows; false when there
   // is none. A report never becomes keys; one that keys were taken past
@@ -70,13 +80,15 @@ class KeyDecoder {
   void Clear();
 
  private:
+  // Whether the escape delay has passed since the last byte came.
+  bool Expired(std::int64_t nowMs) const;
   // Decodes from the front of input_; returns false when it needs more bytes.
   bool DecodeOne(bool expired);
   // Length of a complete CSI or SS3 sequence at the front, 0 if unfinished.
   std::size_t SequenceLength() const;
   void EmitSequence(std::string_view seq);
-  // Queues `seq` as a position report if it is one.
-  bool SwallowPositionReport(std::string_view seq);
+  // Queues `seq` as an answer if it is one.
+  bool SwallowAnswer(std::string_view seq);
   // Queues `seq` as a mouse event if it is a mouse report (or drops it
   // whole if it is one nothing acts on).
   bool SwallowMouseReport(std::string_view seq);
@@ -89,11 +101,10 @@ class KeyDecoder {
   KeyDecoderOptions options_;
   std::vector<KeySequence> table_;
   std::string input_;
-  std::int64_t inputSince_ = 0;  // when the oldest held byte arrived
-  std::int64_t lastFeedMs_ = 0;
-  bool discarding_ = false;  // inside an over-long sequence whose start is gone
+  std::int64_t lastFeedMs_ = 0;  // when the last byte came
+  bool discarding_ = false;      // inside an over-long sequence whose start is gone
   std::deque<std::uint8_t> keys_;
-  std::deque<PositionReport> reports_;
+  std::deque<TerminalAnswer> answers_;
   struct HeldMouse {
     MouseEvent event;
     std::uint64_t keysBefore;  // key bytes decoded before it, counted from the start

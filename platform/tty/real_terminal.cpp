@@ -1,5 +1,6 @@
 #include "platform/tty/real_terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,9 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ending.h"
 #include "platform/foreground.h"
 #include "platform/locale.h"
+#include "platform/tty/control_sequences.h"
 #include "platform/tty/signal_guard.h"
+#include "platform/tty/terminal_modes.h"
 
 namespace platform {
 
@@ -89,19 +93,6 @@ bool NoColourWanted() {
   return v != nullptr && *v != '\0';
 }
 
-// Modes another program may have switched on and left behind (the Alt-Z
-// shell's programs, or whatever ran while this one was stopped): mouse
-// reports, bracketed paste and focus events would arrive as sequences no
-// key sends, application cursor keys and keypad are not what is expected,
-// and a shifted or redesignated character set garbles every screen. Off,
-// each time the terminal is taken and given back.
-std::string ForeignModesOff() {
-  return "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"  // mouse reports
-         "\x1b[?2004l\x1b[?1004l"                        // bracketed paste, focus events
-         "\x1b[?1l\x1b>"                                 // normal cursor keys and keypad
-         "\x0f\x1b(B";                                   // G0, and G0 is ASCII
-}
-
 bool InForeground() { return tcgetpgrp(InputFd) == getpgrp(); }
 
 }  // namespace
@@ -146,6 +137,7 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
   term->probeWanted_ = probe;
+  for (int fd = 0; fd < 3; ++fd) term->foundFlags_[fd] = isatty(fd) ? fcntl(fd, F_GETFL) : -1;
   term->TakeTerminal(true);
   return term;
 }
@@ -167,17 +159,22 @@ void RealTerminal::WatchSignals() {
   tty::signal_guard::TakeStopAsked();
   tty::signal_guard::TakeResized();
   tty::signal_guard::InstallHandlers();
-  tty::signal_guard::Arm(OutputFd, found_, LeaveSequence());
+  ending::TerminalAsFound asFound;
+  asFound.fd = OutputFd;
+  asFound.modes = found_;
+  std::copy(std::begin(foundFlags_), std::end(foundFlags_), asFound.flags);
+  ending::TerminalTaken(asFound, std::string(tty::sequences::CutSequenceEnd) + LeaveSequence());
 }
 
 void RealTerminal::TakeTerminal(bool dropTypedKeys) {
   WatchSignals();
+  PutBackFileFlags();
   const termios raw = RawModes(found_);
   tcsetattr(InputFd, dropTypedKeys ? TCSAFLUSH : TCSADRAIN, &raw);
   if (dropTypedKeys) decoder_.Clear();
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
-  Send(ForeignModesOff() + writer_.EnterSequence());
+  Send(TakeBackSequence());
   writer_.Invalidate();
   owned_ = true;
   inBackground_ = false;
@@ -187,31 +184,61 @@ void RealTerminal::TakeTerminal(bool dropTypedKeys) {
 
 void RealTerminal::GiveBack() {
   if (!owned_) return;
+  AwaitAnswers();
   owned_ = false;
-  {
-    tty::signal_guard::BlockedSignals blocked;
-    decoder_.Clear();
-    // In the background the terminal, its modes and its input are the
-    // shell's already; touching them would only stop the program.
-    if (!inBackground_) {
-      tcflush(InputFd, TCIFLUSH);
-      Send(LeaveSequence());
-      tcsetattr(InputFd, TCSADRAIN, &found_);
-    }
-    tty::signal_guard::Disarm();
-  }
+  decoder_.Clear();
+  // In the background the terminal, its modes and its input are the
+  // shell's already; touching them would only stop the program. An ending
+  // signal meanwhile gives the terminal back itself: nothing here holds it
+  // off, so a terminal that takes no output cannot keep it waiting.
+  if (!inBackground_) HandOn();
+  // An end while the child runs writes after the child: any string its
+  // output left open is ended first there too.
+  ending::TerminalHandedOn(std::string(tty::sequences::StringEnd) +
+                           tty::ForeignModesOff(writer_.caps()));
   tty::signal_guard::RestoreHandlers();
 }
 
-// The character set is reset after the normal screen is back: leaving the
+void RealTerminal::PutBackFileFlags() const {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (foundFlags_[fd] >= 0) fcntl(fd, F_SETFL, foundFlags_[fd]);
+  }
+}
+
+// In this order: the end of any string a child's output left open (until
+// it ends the terminal takes every byte for the string's text), the modes
+// other programs leave on, the alternate screen and, on it, the child's
+// drawing modes off. The drawing modes are reset on the alternate screen:
+// DECSTBM and DECOM home the cursor, and on the normal screen the shell's
+// cursor is the one saved on entering the alternate screen and put back at
+// the end.
+std::string RealTerminal::TakeBackSequence() {
+  std::string out(tty::sequences::StringEnd);
+  out += tty::ForeignModesOff(writer_.caps());
+  out += writer_.EnterSequence();
+  out += tty::ChildDrawingModesOff(writer_.caps(), visible_.rows);
+  return out;
+}
+
+void RealTerminal::HandOn() {
+  tcflush(InputFd, TCIFLUSH);
+  Send(LeaveSequence());
+  tcsetattr(InputFd, TCSADRAIN, &found_);
+  PutBackFileFlags();
+}
+
+// What gives the terminal back, the one place it is made: every end writes
+// it (Shutdown, a stop asked from outside, and platform/ending.h at exit
+// and on an ending signal; while the terminal is handed on to the Alt-Z
+// shell that writes the string end and ForeignModesOff alone). The
+// character set is reset after the normal screen is back: leaving the
 // alternate screen restores the one saved on entering it.
 std::string RealTerminal::LeaveSequence() const {
-  return writer_.LeaveSequence() + ForeignModesOff();
+  return writer_.LeaveSequence() + tty::ForeignModesOff(writer_.caps());
 }
 
 void RealTerminal::Send(const std::string& bytes) {
   if (lost_) return;
-  tty::signal_guard::BlockedSignals blocked;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
@@ -248,12 +275,12 @@ bool RealTerminal::StopHandingBack() {
   if (!owned_ || shut_) return false;
   // In the background, or still given back, the terminal is not ours.
   if (!lost_ && !inBackground_ && !handedBack_) {
-    tty::signal_guard::BlockedSignals blocked;
-    tcflush(InputFd, TCIFLUSH);
-    Send(LeaveSequence());
-    tcsetattr(InputFd, TCSADRAIN, &found_);
+    AwaitAnswers();
+    HandOn();
     handedBack_ = true;
   }
+  // Stopped, the terminal is the shell's: an end meanwhile leaves it so.
+  ending::TerminalLeftForStop();
   tty::signal_guard::StopProcess();
   return true;
 }
@@ -269,13 +296,16 @@ bool RealTerminal::TakeBackAfterStop() {
   ClaimForeground(InputFd);
   inBackground_ = !InForeground();
   if (inBackground_) return false;
-  if (handedBack_) {
-    // Given back for the stop: the modes the shell may have changed since
-    // are the ones to give back at the end.
-    handedBack_ = false;
-    termios now{};
-    if (tcgetattr(InputFd, &now) == 0) found_ = now;
+  // The shell has had the terminal: the modes it left (the user may have
+  // changed them, stty erase) are the ones to give back at the end. Where
+  // this program's own raw modes are still in force (a stop nobody saw, or
+  // a shell that puts a job's modes back at fg) the modes found stay.
+  termios now{};
+  if (tcgetattr(InputFd, &now) == 0 &&
+      (handedBack_ || (now.c_lflag & (ICANON | ECHO | ISIG)) != 0)) {
+    found_ = now;
   }
+  handedBack_ = false;
   // Keys typed before the stop, and after the shell's fg, are this
   // program's: they stay.
   TakeTerminal(false);
@@ -288,7 +318,7 @@ void RealTerminal::Present(const Frame& frame) {
   // A terminal nearby answers within a millisecond: the first screen waits
   // that long for it, so that it can go out with REP; one farther away
   // (ssh) gets it without REP, and REP from the answer on.
-  if (!inBackground_) TakePositionReports(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
+  if (!inBackground_) TakeAnswers(lastFrame_.cells == nullptr ? FirstScreenWaitMs : 0);
   const std::size_t count = static_cast<std::size_t>(frame.cols) * frame.rows;
   lastCells_.assign(frame.cells, frame.cells + count);
   lastFrame_ = frame;
@@ -299,23 +329,40 @@ void RealTerminal::Present(const Frame& frame) {
   if (!out_.empty()) Send(out_);
 }
 
-void RealTerminal::TakePositionReports(int waitMs) {
+void RealTerminal::TakeAnswers(int waitMs) {
   const std::int64_t until = NowMs() + waitMs;
   for (bool first = true;; first = false) {
-    tty::PositionReport report;
-    while (decoder_.TakePositionReport(NowMs(), report))
-      if (probe_.Answer(report.row, report.col, NowMs()))
-        writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    tty::TerminalAnswer answer;
+    while (decoder_.TakeAnswer(NowMs(), answer)) {
+      const bool settled = answer.kind == tty::TerminalAnswer::Kind::Position
+                               ? probe_.Answer(answer.row, answer.col, NowMs())
+                               : probe_.Attributes(NowMs());
+      if (settled) writer_.SetRepeats(probe_.RepeatsOneByte(), probe_.RepeatsWide());
+    }
     if (waitMs < 0 || !probe_.Waiting(NowMs())) return;
     const std::int64_t left = until - NowMs();
     if (!first && left <= 0) return;
-    pollfd p{InputFd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left, 0))) <= 0) return;
-    char buffer[256];
-    const ssize_t n = read(InputFd, buffer, sizeof buffer);
-    if (n <= 0) return;  // ReadByte sees the end of input
-    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+    if (!ReadTerminal(static_cast<int>(std::max<std::int64_t>(left, 0)))) return;
   }
+}
+
+void RealTerminal::AwaitAnswers() {
+  if (lost_ || inBackground_) return;
+  for (;;) {
+    TakeAnswers(-1);
+    const std::int64_t left = probe_.Deadline() - NowMs();
+    if (!probe_.Outstanding(NowMs()) || !ReadTerminal(static_cast<int>(left))) return;
+  }
+}
+
+bool RealTerminal::ReadTerminal(int waitMs) {
+  pollfd p{InputFd, POLLIN, 0};
+  if (poll(&p, 1, waitMs) <= 0) return false;
+  char buffer[256];
+  const ssize_t n = read(InputFd, buffer, sizeof buffer);
+  if (n <= 0) return false;  // ReadByte sees the end of input
+  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+  return true;
 }
 
 void RealTerminal::Repaint() {
@@ -355,16 +402,23 @@ int RealTerminal::ReadByte() {
     const ssize_t n = read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
-      TakePositionReports(-1);
+      TakeAnswers(-1);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       lost_ = true;  // hung up: end of file or EIO
     }
   }
 }
 
+// The child starts on a blank screen, as the command processor did on the
+// PC: the normal screen still shows what was there before this program.
 bool RealTerminal::Suspend() {
   if (shut_ || !owned_) return false;
+  const bool shown = !inBackground_;
   GiveBack();
+  if (shown) {
+    const std::string& clear = writer_.caps().clearScreen;
+    Send(clear.empty() ? std::string(tty::sequences::ClearScreen) : clear);
+  }
   return true;
 }
 
@@ -390,6 +444,7 @@ void RealTerminal::Shutdown() {
   // In the background the terminal is the shell's: nothing is drawn on it.
   if (owned_ && !inBackground_) BlankUserRows();
   GiveBack();
+  ending::TerminalReleased();
 }
 
 // What stays on a terminal without an alternate screen (or with it turned
@@ -409,10 +464,11 @@ void RealTerminal::BlankUserRows() {
   int first = rows;
   while (first > 0 && blank(first - 1)) --first;
   if (first == rows || cols <= 0) return;
-  std::string out = "\x1b[0m\x1b[" + std::to_string(first + 1) + ";1H\x1b[J";
-  const int row = std::clamp(lastFrame_.cursorRow, 1, std::max(1, rows));
-  const int col = std::clamp(lastFrame_.cursorCol, 1, std::max(1, cols));
-  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  std::string out(tty::sequences::NormalRendition);
+  out += tty::sequences::CursorTo(first + 1, 1);
+  out += tty::sequences::EraseBelow;
+  out += tty::sequences::CursorTo(std::clamp(lastFrame_.cursorRow, 1, std::max(1, rows)),
+                                  std::clamp(lastFrame_.cursorCol, 1, std::max(1, cols)));
   Send(out);
 }
 

@@ -9,15 +9,19 @@
 // type is unknown to terminfo, or the terminal is smaller than 80 x 24.
 // Otherwise it owns the terminal from then on: raw keyboard (no signal keys,
 // no flow control), alternate screen, cursor hidden. Shutdown (or the
-// destructor, exit(), or an ending signal) gives it back as it was found;
-// so does a stop by SIGTSTP from outside. Continued after any stop, while in
+// destructor, exit(), or an ending signal: platform/ending.h) gives it back
+// as it was found, file status flags (O_NONBLOCK) included; so does a stop
+// by SIGTSTP from outside. Each time it takes the terminal the flags are
+// set as found at start again, whatever a child left. Continued after any stop, while in
 // the foreground, it takes the terminal again and draws every cell. Once a
 // run it asks the terminal whether it repeats characters (repeat_probe.h)
-// and uses REP only as far as the answer says.
+// and uses REP only as far as the answer says; answers still on their way
+// when it hands the terminal on (shell, stop, end) are waited for and
+// dropped, so they never reach the next program as typed.
 //
 // Environment: TERM picks the terminfo entry (unset: refused); NO_COLOR (non-empty) renders
 // monochrome; ESCDELAY (milliseconds, default 20) is how long a lone Esc
-// waits for the rest of a key sequence.
+// waits for the rest of a key sequence, counted from the last byte that came.
 #pragma once
 
 #include <termios.h>
@@ -58,7 +62,16 @@ class RealTerminal final : public Terminal {
   // what was typed before (for another program) is dropped.
   void TakeTerminal(bool dropTypedKeys);
   void GiveBack();
+  // The two places the terminal changes hands; whatever is switched on for
+  // this program alone is switched here. TakeBackSequence: what taking the
+  // terminal sends, at start and after every hand-on (the Alt-Z shell, a
+  // stop). HandOn: the normal screen and the modes as found, for the
+  // shell, for a stop and at the end; LeaveSequence is its bytes.
+  std::string TakeBackSequence();
+  void HandOn();
   std::string LeaveSequence() const;
+  // The file status flags of the terminal's descriptors as found at start.
+  void PutBackFileFlags() const;
   void Send(const std::string& bytes);
   // Takes the terminal back after a stop, or notes a new size; true when
   // the whole screen must be drawn again.
@@ -68,16 +81,26 @@ class RealTerminal final : public Terminal {
   void BlankUserRows();
   // Draws the last frame again (after a resize while waiting for a key).
   void Repaint();
-  // Hands the position reports the decoder swallowed to the REP probe.
-  // While an answer is awaited and `waitMs` is 0 or more, it first takes in
+  // Hands the answers the decoder swallowed to the REP probe. While a
+  // repeat answer is awaited and `waitMs` is 0 or more, it first takes in
   // what the terminal has sent, waiting up to `waitMs` for the answer.
-  void TakePositionReports(int waitMs);
+  void TakeAnswers(int waitMs);
+  // Before the terminal goes to another program (the shell, the end, a
+  // stop): the answers still on their way are waited for, up to the
+  // probe's deadline, so that none reaches that program as typed.
+  void AwaitAnswers();
+  // Feeds the decoder what the terminal sends within `waitMs`; false when
+  // nothing came.
+  bool ReadTerminal(int waitMs);
 
   tty::ScreenWriter writer_;
   tty::KeyDecoder decoder_;
   tty::RepeatProbe probe_;
   bool probeWanted_ = false;
   termios found_;
+  // F_GETFL of standard input, output and error at start; -1 where that
+  // descriptor is not the terminal.
+  int foundFlags_[3] = {-1, -1, -1};
   Size startSize_;
   Size visible_;
   bool owned_ = false;  // raw mode and alternate screen in force

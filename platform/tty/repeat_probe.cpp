@@ -11,10 +11,12 @@ std::string RepeatProbe::Question(bool utf8, std::int64_t nowMs) {
   deadline_ = nowMs + TimeoutMs;
   asciiOpen_ = true;
   wideOpen_ = utf8;
-  // Row 2: "A" and five more; row 3: the medium shade and five more.
+  attributesOpen_ = true;
+  // Row 2: "A" and five more; row 3: the medium shade and five more; then
+  // the device attributes, answered last.
   std::string q = "\x1b[0m\x1b[2;1HA\x1b[5b\x1b[6n";
   if (utf8) q += "\x1b[3;1H\u2592\x1b[5b\x1b[6n";
-  return q;
+  return q + "\x1b[c";
 }
 
 bool RepeatProbe::Answer(int row, int col, std::int64_t nowMs) {
@@ -33,8 +35,19 @@ bool RepeatProbe::Answer(int row, int col, std::int64_t nowMs) {
   return false;
 }
 
+bool RepeatProbe::Attributes(std::int64_t nowMs) {
+  if (!Outstanding(nowMs)) return false;
+  const bool settled = Waiting(nowMs);
+  asciiOpen_ = wideOpen_ = attributesOpen_ = false;
+  return settled;
+}
+
 bool RepeatProbe::Waiting(std::int64_t nowMs) const {
   return (asciiOpen_ || wideOpen_) && nowMs < deadline_;
+}
+
+bool RepeatProbe::Outstanding(std::int64_t nowMs) const {
+  return attributesOpen_ && nowMs < deadline_;
 }
 
 }  // namespace platform::tty

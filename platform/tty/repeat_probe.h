@@ -9,12 +9,16 @@
 // since tmux repeats only the first and screen neither. A terminal that
 // repeated answers column 7, one that did not column 2. Row 1 is avoided:
 // its answer CSI 1 ; 2 R is also what Shift-F3 sends. The next full
-// repaint wipes what the question wrote.
+// repaint wipes what the question wrote. The question ends with a request
+// for the device attributes (CSI c), which every VT100-class terminal
+// answers, and a terminal answers in order: once that answer is in, a
+// position report that has not come will not come, and nothing of the
+// question's is still on its way.
 //
-// Pure: the caller sends Question(), feeds the position reports the key
-// decoder swallowed to Answer(), and uses REP only as far as
-// RepeatsOneByte() and RepeatsWide() say. No answer by the deadline means
-// no REP.
+// Pure: the caller sends Question(), feeds the answers the key decoder
+// swallowed to Answer() and Attributes(), and uses REP only as far as
+// RepeatsOneByte() and RepeatsWide() say. No answer by the deadline (a
+// terminal that answers nothing) means no REP.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +44,15 @@ class RepeatProbe {
   std::string Question(bool utf8, std::int64_t nowMs);
   // A cursor position report. True when it settled one of the two answers.
   bool Answer(int row, int col, std::int64_t nowMs);
+  // The device attributes came: the answers still open are no. True when
+  // that settled one.
+  bool Attributes(std::int64_t nowMs);
   // Asked and neither answered in full nor timed out.
   bool Waiting(std::int64_t nowMs) const;
+  // Asked, and an answer of the question's (the device attributes last)
+  // may still be on its way: neither all in nor timed out.
+  bool Outstanding(std::int64_t nowMs) const;
+  std::int64_t Deadline() const { return deadline_; }
   bool Asked() const { return asked_; }
 
   bool RepeatsOneByte() const { return ascii_; }
@@ -52,6 +63,7 @@ class RepeatProbe {
   std::int64_t deadline_ = 0;
   bool ascii_ = false, wide_ = false;          // what the answers showed
   bool asciiOpen_ = false, wideOpen_ = false;  // answers still awaited
+  bool attributesOpen_ = false;
 };
 
 }  // namespace platform::tty

@@ -3,64 +3,20 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <initializer_list>
 
 namespace platform::tty::signal_guard {
 
 namespace {
 
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV,
-                                 SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
-constexpr int SignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
-
-// Written only while the handlers cannot run (before they are installed or
-// with the signals blocked); read by the handlers.
-struct Emergency {
-  volatile sig_atomic_t armed = 0;
-  int fd = -1;
-  termios modes{};
-  char bytes[512] = {};
-  std::size_t length = 0;
-};
-Emergency emergency;
-
-void (*volatile endingAction)() = nullptr;
-
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t stopAsked = 0;
 bool installed = false;
-bool exitHookRegistered = false;
-struct sigaction previous[SignalCount + 3];  // then SIGWINCH, SIGTSTP and SIGCONT
-constexpr int WinchSlot = SignalCount;
-constexpr int StopSlot = SignalCount + 1;
-constexpr int ContinueSlot = SignalCount + 2;
-
-void RestoreTerminal() {
-  if (!emergency.armed) return;
-  emergency.armed = 0;
-  std::size_t done = 0;
-  while (done < emergency.length) {
-    const ssize_t n = write(emergency.fd, emergency.bytes + done, emergency.length - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  tcflush(emergency.fd, TCIFLUSH);
-  tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
-}
-
-void OnEndingSignal(int sig) {
-  const int saved = errno;
-  if (void (*action)() = endingAction) action();
-  RestoreTerminal();
-  // SA_RESETHAND gave the signal its default action back; raised again it
-  // is delivered as soon as this handler returns, and ends the process.
-  raise(sig);
-  errno = saved;
-}
+struct sigaction previous[3];  // SIGWINCH, SIGTSTP and SIGCONT
+constexpr int WinchSlot = 0;
+constexpr int StopSlot = 1;
+constexpr int ContinueSlot = 2;
 
 void OnResize(int) { resized = 1; }
 
@@ -75,35 +31,10 @@ void OnContinue(int) { continued = 1; }
 // saw a key and the read of it, which would then wait for a whole line.
 void OnStopSignal(int) { stopAsked = 1; }
 
-void AtExit() { RestoreTerminal(); }
-
 }  // namespace
-
-void Arm(int fd, const termios& modes, std::string_view restoreBytes) {
-  BlockedSignals blocked;
-  emergency.fd = fd;
-  emergency.modes = modes;
-  emergency.length = std::min(restoreBytes.size(), sizeof emergency.bytes);
-  std::memcpy(emergency.bytes, restoreBytes.data(), emergency.length);
-  emergency.armed = 1;
-  if (!exitHookRegistered) {
-    std::atexit(AtExit);
-    exitHookRegistered = true;
-  }
-}
-
-void Disarm() { emergency.armed = 0; }
-
-void SetEndingAction(void (*action)()) { endingAction = action; }
 
 void InstallHandlers() {
   if (installed) return;
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  for (int sig : EndingSignals) sigaddset(&action.sa_mask, sig);
-  action.sa_handler = OnEndingSignal;
-  action.sa_flags = SA_RESETHAND;
-  for (int i = 0; i < SignalCount; ++i) sigaction(EndingSignals[i], &action, &previous[i]);
   struct sigaction winch {};
   sigemptyset(&winch.sa_mask);
   winch.sa_handler = OnResize;
@@ -118,7 +49,6 @@ void InstallHandlers() {
   if (previous[StopSlot].sa_handler != SIG_IGN) {
     struct sigaction stop {};
     sigemptyset(&stop.sa_mask);
-    for (int sig : EndingSignals) sigaddset(&stop.sa_mask, sig);
     stop.sa_handler = OnStopSignal;
     sigaction(SIGTSTP, &stop, nullptr);
   }
@@ -127,7 +57,6 @@ void InstallHandlers() {
 
 void RestoreHandlers() {
   if (!installed) return;
-  for (int i = 0; i < SignalCount; ++i) sigaction(EndingSignals[i], &previous[i], nullptr);
   sigaction(SIGWINCH, &previous[WinchSlot], nullptr);
   sigaction(SIGTSTP, &previous[StopSlot], nullptr);
   sigaction(SIGCONT, &previous[ContinueSlot], nullptr);
@@ -172,15 +101,6 @@ void StopProcess() {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   sigaction(SIGTSTP, &mine, nullptr);
 }
-
-BlockedSignals::BlockedSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP}) sigaddset(&set, sig);
-  sigprocmask(SIG_BLOCK, &set, &previous_);
-}
-
-BlockedSignals::~BlockedSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 namespace {
 

@@ -1,30 +1,18 @@
-// What must happen when the process ends by a signal while it owns the
-// terminal: put the terminal back (a prebuilt byte string and the saved
-// modes, both async-signal-safe) and end by the same signal as before.
+// The signals the terminal's loop acts on while it owns the terminal:
+// SIGWINCH, SIGCONT and SIGTSTP only raise a flag, and the loop acts on it.
+// (What an ending signal undoes is platform/ending.h's.)
 //
 // Signal dispositions belong to the process, so this is process state: one
-// terminal at a time arms it. SIGWINCH, SIGCONT and SIGTSTP only raise a
-// flag; the program's loop acts on it.
+// terminal at a time installs the handlers.
 #pragma once
 
 #include <signal.h>
-#include <termios.h>
-
-#include <string_view>
 
 namespace platform::tty::signal_guard {
 
-// Remembers what to write to `fd` and which modes to set when the process
-// dies by a signal or ends through exit() while armed.
-void Arm(int fd, const termios& modes, std::string_view restoreBytes);
-void Disarm();
-
-// One more async-signal-safe step for an ending signal, run before the
-// terminal is put back (the program's own files: an unsaved new VARN.CFG).
-void SetEndingAction(void (*action)());
-
 // Installs the handlers, keeping the dispositions found; RestoreHandlers
-// puts those back exactly (for a child program, or for good).
+// puts those back exactly (for a child program, or for good). A SIGTSTP
+// found ignored stays ignored.
 void InstallHandlers();
 void RestoreHandlers();
 
@@ -38,21 +26,8 @@ bool TakeContinued();
 // asked to give the terminal back and stop.
 bool TakeStopAsked();
 // Stops the process as SIGTSTP by default would, and returns once it is
-// continued; the handlers stay as they are.
+// continued, with the stop handler back in place for the next stop.
 void StopProcess();
-
-// Blocks the signals whose handlers write to the terminal, for as long as
-// the object lives, so that they never cut into a sequence being written.
-class BlockedSignals {
- public:
-  BlockedSignals();
-  ~BlockedSignals();
-  BlockedSignals(const BlockedSignals&) = delete;
-  BlockedSignals& operator=(const BlockedSignals&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 // Holds SIGCONT, SIGWINCH and SIGTSTP back for as long as the object lives, so that
 // their flags can be checked and then waited on with ppoll (which lets them

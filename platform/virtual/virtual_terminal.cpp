@@ -53,6 +53,7 @@ void VirtualTerminal::Present(const Frame& frame) {
   cursorCol_ = frame.cursorCol;
   cursorRow_ = frame.cursorRow;
   cursor_ = frame.cursor;
+  blink_ = frame.blink;
 }
 
 int VirtualTerminal::ReadByte() {

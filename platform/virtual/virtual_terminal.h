@@ -36,6 +36,9 @@ class VirtualTerminal : public Terminal {
   int CursorCol() const { return cursorCol_; }
   int CursorRow() const { return cursorRow_; }
   CursorShape Cursor() const { return cursor_; }
+  // Whether attribute bit 7 blinks in the last frame (else it brightens the
+  // background).
+  bool Blink() const { return blink_; }
   int PresentCount() const { return presents_; }
   bool Suspended() const { return suspended_; }
   bool ShutDown() const { return shutdown_; }
@@ -58,6 +61,7 @@ class VirtualTerminal : public Terminal {
   MouseEvent mouse_;  // the report ReadByte announced last
   int cursorCol_ = 1, cursorRow_ = 1;
   CursorShape cursor_ = CursorShape::Hidden;
+  bool blink_ = false;
   int presents_ = 0;
   bool suspended_ = false;
   bool shutdown_ = false;

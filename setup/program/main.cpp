@@ -1,6 +1,5 @@
 // VARNCFG: the set-up program of VARN. Wires the real terminal, the DOS view
 // and every subsystem's run-long state to the setup core's main flow.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +10,6 @@
 #include "platform/dos_view.h"
 #include "platform/signals.h"
 #include "platform/tty/real_terminal.h"
-#include "platform/tty/signal_guard.h"
-#include "records/new_file_guard.h"
 #include "setup/program_states.h"
 #include "shell/dos_shell.h"
 #include "toolkit/toolkit.h"
@@ -47,13 +44,9 @@ int main(int argc, char** argv) {
   // The signals as VARNCFG found them, before anything here changes one:
   // the command processor of the Alt-Z shell gets them back.
   const platform::InheritedSignals inheritedSignals = platform::InheritedSignals::Capture();
-  // A write beyond the file size limit is reported like any failed write.
-  std::signal(SIGXFSZ, SIG_IGN);
-
-  // A hang-up or SIGTERM before the first save takes a VARN.CFG this run
-  // created (still empty) away again; exit() does the same on its own.
-  platform::tty::signal_guard::SetEndingAction(records::RemoveUnsavedNewFile);
-
+  // However the run ends from here on (platform/ending.h), a VARN.CFG it
+  // created and has not saved is taken away again, the Alt-Z shell ends
+  // with it and the terminal is given back.
   std::string error;
   std::unique_ptr<platform::RealTerminal> terminal = platform::RealTerminal::Open(error);
   if (!terminal) {
@@ -67,8 +60,6 @@ int main(int argc, char** argv) {
       tk, view, [](const char* name) -> const char* { return std::getenv(name); },
       WorkingDirectory());
   states.exec.signals = &inheritedSignals;
-  // The same step should the run end while the Alt-Z shell's child runs.
-  states.exec.endingAction = records::RemoveUnsavedNewFile;
   states.shell.environment = shell::ProcessEnvironment();
 
   const int code = setup::RunVarncfg(tk, states);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "colours/color_setup.h"
+#include "colours/colour_setup.h"
 #include "platform/virtual/virtual_terminal.h"
 #include "records/config_record.h"
 #include "tests/support/screen_keys.h"

@@ -4,8 +4,8 @@
 namespace colours::testing {
 namespace {
 
-constexpr int ColorX = 42, ColorY = 4;  // the colour picker's window
-constexpr int CharX = 4, CharY = 5;     // the character picker's window
+constexpr int ColourX = 42, ColourY = 4;  // the colour picker's window
+constexpr int CharX = 4, CharY = 5;       // the character picker's window
 
 class PickerTest : public ColourTest {
  protected:
@@ -24,17 +24,17 @@ TEST_F(PickerTest, TheGridShowsEveryAttributeWithMarkersAndSample) {
   Keys(Down + Enter);
   Then(
       [&] {
-        EXPECT_EQ(terminal.Text(ColorX + 29, ColorY, 8), " Colors ");
+        EXPECT_EQ(terminal.Text(ColourX + 29, ColourY, 8), " Colors ");
         for (int b = 0; b < 16; ++b)
           for (int f = 0; f < 16; ++f) {
-            EXPECT_EQ(CharAt(ColorX + 4 + 2 * f, ColorY + 2 + b), 0x04);
-            EXPECT_EQ(AttrAt(ColorX + 3 + 2 * f, ColorY + 2 + b), b * 16 + f);
+            EXPECT_EQ(CharAt(ColourX + 4 + 2 * f, ColourY + 2 + b), 0x04);
+            EXPECT_EQ(AttrAt(ColourX + 3 + 2 * f, ColourY + 2 + b), b * 16 + f);
           }
-        EXPECT_EQ(AttrAt(ColorX + 35, ColorY + 2 + 9), 0x9F);  // the space behind column 15
-        EXPECT_EQ(CharAt(ColorX + 4 + 14, ColorY + 1), 0x19);
-        EXPECT_EQ(AttrAt(ColorX + 4 + 14, ColorY + 1), MarkerAttr());
-        EXPECT_EQ(CharAt(ColorX + 2, ColorY + 2), 0x1A);
-        EXPECT_EQ(AttrAt(ColorX + 2, ColorY + 2), MarkerAttr());
+        EXPECT_EQ(AttrAt(ColourX + 35, ColourY + 2 + 9), 0x9F);  // the space behind column 15
+        EXPECT_EQ(CharAt(ColourX + 4 + 14, ColourY + 1), 0x19);
+        EXPECT_EQ(AttrAt(ColourX + 4 + 14, ColourY + 1), MarkerAttr());
+        EXPECT_EQ(CharAt(ColourX + 2, ColourY + 2), 0x1A);
+        EXPECT_EQ(AttrAt(ColourX + 2, ColourY + 2), MarkerAttr());
         EXPECT_EQ(BottomRow(59, 22), "  Color sample [007]  ");
         EXPECT_EQ(AttrAt(59, 25), 0x07);
         EXPECT_EQ(terminal.Row(25).substr(0, 51),
@@ -50,10 +50,10 @@ TEST_F(PickerTest, ForegroundFourteenOnBlueStoresOneEhAndShowsThirty) {
       [&] {
         EXPECT_EQ(BottomRow(59, 22), "  Color sample [030]  ");
         EXPECT_EQ(AttrAt(60, 25), 0x1E);
-        EXPECT_EQ(CharAt(ColorX + 4 + 28, ColorY + 1), 0x19);
-        EXPECT_EQ(AttrAt(ColorX + 4 + 14, ColorY + 1), Hidden());  // the old column's marker
-        EXPECT_EQ(AttrAt(ColorX + 2, ColorY + 2), Hidden());       // the old row's marker
-        EXPECT_EQ(AttrAt(ColorX + 2, ColorY + 3), MarkerAttr());
+        EXPECT_EQ(CharAt(ColourX + 4 + 28, ColourY + 1), 0x19);
+        EXPECT_EQ(AttrAt(ColourX + 4 + 14, ColourY + 1), Hidden());  // the old column's marker
+        EXPECT_EQ(AttrAt(ColourX + 2, ColourY + 2), Hidden());       // the old row's marker
+        EXPECT_EQ(AttrAt(ColourX + 2, ColourY + 3), MarkerAttr());
       },
       Enter);
   Then(
@@ -62,7 +62,7 @@ TEST_F(PickerTest, ForegroundFourteenOnBlueStoresOneEhAndShowsThirty) {
         const std::uint8_t bar = static_cast<std::uint8_t>((Role(toolkit::BottomText) >> 4) * 0x11);
         EXPECT_EQ(AttrAt(79, 25), bar);
         EXPECT_EQ(CharAt(70, 25), ' ');
-        EXPECT_EQ(CharAt(ColorX + 4, ColorY + 2), ' ');  // the picker is closed
+        EXPECT_EQ(CharAt(ColourX + 4, ColourY + 2), ' ');  // the picker is closed
         EXPECT_EQ(AttrAt(3, 4), Role(toolkit::WindowFrame));
       },
       Esc);

@@ -50,17 +50,35 @@ TEST(Check, ReportsEachProblemOnALineOfItsOwn) {
          PutText(f.config, 170, "C:\\gecho\\");
          PutText(f.config, 236, "$[HOME_OF_REPORTS]\\REPORTS\\");
        },
-       "logFilePath: directory C:\\LOGS does not exist ({root}/LOGS on this host)\n"
-       "reportsPath: directory C:\\VARN\\REPORTS does not exist ({root}/VARN/REPORTS on this "
-       "host)\n",
+       "logFilePath: directory C:\\LOGS does not exist (drive C: is {root} in the drive map "
+       "C={root}; tried {root}/LOGS)\n"
+       "reportsPath: directory C:\\VARN\\REPORTS does not exist (drive C: is {root} in the drive "
+       "map C={root}; tried {root}/VARN/REPORTS)\n",
        1},
       // Expanded by VARNCFG's own rules: names in upper case, a backslash
       // behind each value in a directory.
       {"references", [](Files& f) { PutText(f.config, 236, "$[home_of_reports]\\GONE\\"); },
-       "reportsPath: directory C:\\VARN\\GONE does not exist ({root}/VARN/GONE on this host)\n",
+       "reportsPath: directory C:\\VARN\\GONE does not exist (drive C: is {root} in the drive map "
+       "C={root}; tried {root}/VARN/GONE)\n",
        1},
       {"no drive", [](Files& f) { PutText(f.config, 236, "Q:\\REPORTS\\"); },
-       "reportsPath: directory Q:\\REPORTS does not exist (no such drive)\n", 1},
+       "reportsPath: directory Q:\\REPORTS does not exist (drive Q: is not in the drive map "
+       "C={root})\n",
+       1},
+      // GE as a host directory stands in its DOS form, C:\GECHO here.
+      {"host-form reference",
+       [](Files& f) {
+         PutText(f.config, 90, "$[GE]\\GECHO.LOG");
+         PutText(f.config, 170, "$[GE]\\");
+         PutText(f.config, 236, "$[GE]\\REPORTS\\");
+       },
+       "reportsPath: directory C:\\GECHO\\REPORTS does not exist (drive C: is {root} in the "
+       "drive map C={root}; tried {root}/GECHO/REPORTS)\n",
+       1},
+      {"host-form reference on no drive", [](Files& f) { PutText(f.config, 170, "$[AWAY]\\"); },
+       "gechoPath: $[AWAY] holds the host path /nowhere/gecho, which no drive of the drive map "
+       "C={root} holds\n",
+       1},
       {"long path",
        [](Files& f) { PutText(f.config, 90, "C:\\GECHO\\" + std::string(60, 'A') + ".LOG"); },
        "logFilePath: 73 characters; VARNCFG's editor takes 65\n", 1},
@@ -126,7 +144,9 @@ TEST(Check, ReportsEachProblemOnALineOfItsOwn) {
     if (files.schedule) root.Put("VARN/SCHEDULE.DAT", *files.schedule);
     testing_support::ConfigOptions options;
     options.environment = {{"VARN_DRIVES", "C=" + root.path().string()},
-                           {"HOME_OF_REPORTS", "C:\\VARN"}};
+                           {"HOME_OF_REPORTS", "C:\\VARN"},
+                           {"GE", (root / "GECHO").string()},
+                           {"AWAY", "/nowhere/gecho"}};
     const auto run = RunConfig(root / "VARN", {"check"}, options);
     EXPECT_EQ(c.status, run.status);
     EXPECT_EQ(Replace(c.out, "{root}", root.path().string()), run.out);
@@ -146,8 +166,9 @@ TEST(Check, ReadsRelativePathsFromTheDirectoryOfTheFiles) {
   options.environment = {{"VARN_DRIVES", "C=" + root.path().string()}};
   const auto run = RunConfig(elsewhere, {"-C", (root / "VARN").string(), "check"}, options);
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("logFilePath: directory LOGS does not exist (" + (root / "VARN").string() +
-                "/LOGS on this host)\n",
+  EXPECT_EQ("logFilePath: directory LOGS does not exist (drive C: is " + root.path().string() +
+                " in the drive map C=" + root.path().string() + "; tried " +
+                (root / "VARN").string() + "/LOGS)\n",
             run.out);
 }
 
@@ -155,7 +176,8 @@ TEST(Check, ExitsWithTwoWhenAFileCannotBeRead) {
   ScratchDir dir;
   auto run = RunConfig(dir, {"check"});
   EXPECT_EQ(2, run.status);
-  EXPECT_EQ("VARN.CFG: No such file or directory\n", run.err);
+  EXPECT_EQ("VARN.CFG: No such file or directory (run varncfg here first, or import a text)\n",
+            run.err);
 
   dir.Put("VARN.CFG", NewConfig());
   mkdir((dir / "SCHEDULE.DAT").c_str(), 0755);

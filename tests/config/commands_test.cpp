@@ -81,6 +81,8 @@ TEST(GetAndSet, RefuseKeysAndValuesThatNameNoFieldOrDoNotFitIt) {
        "1\n"},
       {{"get", "schedule.1.colour"}, "schedule.1.colour: unknown key\n"},
       {{"set", "schedule.1.dayOfMonth", "0"}, "schedule.1.dayOfMonth: must be 1 to 31\n"},
+      {{"set", "schedule.1.dayOfMonth", "32"}, "schedule.1.dayOfMonth: must be 1 to 31\n"},
+      {{"set", "schedule.1.lastRun", "2024-01-32"}, "schedule.1.lastRun: day must be 1 to 31\n"},
       {{"set", "schedule.1.month", "13"}, "schedule.1.month: must be 1 to 12\n"},
       {{"set", "schedule.1.areatagWidth", "5"},
        "schedule.1.areatagWidth: must be 0 (auto-adjust) or 18 to 50\n"},
@@ -114,6 +116,40 @@ TEST(GetAndSet, RefuseKeysAndValuesThatNameNoFieldOrDoNotFitIt) {
   EXPECT_EQ(s.schedule, s.dir.Get("SCHEDULE.DAT"));
 }
 
+// A stored date get cannot print as one is shown by export under raw.
+TEST(Get, AStoredDateOutsideTheCalendarIsNoDate) {
+  const struct {
+    std::uint8_t day, month;
+    const char* out;
+  } cases[] = {
+      {31, 12, "2024-12-31\n"},
+      {1, 1, "2024-01-01\n"},
+      {32, 1, ""},
+      {0, 1, ""},
+      {1, 13, ""},
+      {1, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + "." + std::to_string(c.month));
+    Sample s;
+    Bytes entry = NewEntry("REPORT.@DNU");
+    entry[31] = 0xE8, entry[32] = 0x07;  // 2024
+    entry[33] = c.day, entry[34] = c.month;
+    s.dir.Put("SCHEDULE.DAT", Schedule({entry}));
+    const auto run = RunConfig(s.dir, {"get", "schedule.1.lastRun"});
+    EXPECT_EQ(c.out, run.out);
+    if (*c.out == '\0') {
+      EXPECT_EQ(1, run.status);
+      EXPECT_EQ(
+          "schedule.1.lastRun: the stored bytes lie outside what the field can show; export shows "
+          "them under raw\n",
+          run.err);
+    } else {
+      EXPECT_EQ(0, run.status) << run.err;
+    }
+  }
+}
+
 struct SetCase {
   std::vector<std::string> args;
   const char* file;
@@ -142,7 +178,8 @@ TEST(Set, ChangesTheBytesOfOneFieldAndNothingElse) {
       {{"schedule.1.options", ""}, "SCHEDULE.DAT", 21, {0x01, 0x00}},
       {{"schedule.1.options", "Include hidden,Include visible"}, "SCHEDULE.DAT", 21, {0x01, 0x60}},
       {{"schedule.1.when", "Yearly"}, "SCHEDULE.DAT", 23, {0x00, 0x02}},
-      {{"schedule.1.when", "Weekly"}, "SCHEDULE.DAT", 23, {0x00, 0x00}},
+      // Stepped into weekly as the When screen steps it: on Sunday.
+      {{"schedule.1.when", "Weekly"}, "SCHEDULE.DAT", 23, {0x01, 0x00}},
       {{"schedule.2.days", "Sun, Sat"}, "SCHEDULE.DAT", 116 + 22, {0x41, 0x00}},
       {{"schedule.2.dayOfMonth", "31"}, "SCHEDULE.DAT", 116 + 24, {31}},
       {{"schedule.2.notBefore", "23:59"}, "SCHEDULE.DAT", 116 + 27, {59, 23, 0, 0}},
@@ -243,7 +280,8 @@ TEST(Export, RefusesFilesVarncfgRefuses) {
   ScratchDir empty;
   const auto run = RunConfig(empty, {"export"});
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("VARN.CFG: No such file or directory\n", run.err);
+  EXPECT_EQ("VARN.CFG: No such file or directory (run varncfg here first, or import a text)\n",
+            run.err);
 }
 
 TEST(CommandLine, HelpVersionDirectoryAndUsageErrors) {

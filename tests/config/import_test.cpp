@@ -107,6 +107,10 @@ TEST(Import, NamesEveryErrorByLineAndColumnAndTouchesNoFile) {
       {"[config]\nlogFileStyle = 'Opus'\n",
        "2:16: logFileStyle: must be \"FrontDoor\", \"Binkley\", \"QuickBBS\" or \"D'Bridge\"\n"},
       {"[config]\n[[schedule]]\nmonth = 13\n", "3:9: schedule.1.month: must be 1 to 12\n"},
+      {"[config]\n[[schedule]]\nlastRun = '2024-01-32'\n",
+       "3:11: schedule.1.lastRun: day must be 1 to 31\n"},
+      {"[config]\n[[schedule]]\ndayOfMonth = 32\n",
+       "3:14: schedule.1.dayOfMonth: must be 1 to 31\n"},
       {"[config]\n[[schedule]]\n[[schedule]]\nnotBefore = '24:00'\n",
        "4:13: schedule.2.notBefore: hour must be 0 to 23\n"},
       {"[config]\n[[schedule]]\noptions = ['Split per group', 3]\n",
@@ -119,6 +123,9 @@ TEST(Import, NamesEveryErrorByLineAndColumnAndTouchesNoFile) {
        "3:5: raw.1: expects the bytes as a string of hex digit pairs\n"},
       {"[config]\n[config.raw]\nfirst = '00'\n",
        "3:1: raw.first: raw bytes are keyed by their offset in decimal\n"},
+      {"[config]\n[config.raw]\n123456789012345678901234567890 = '00'\n",
+       "3:1: raw.123456789012345678901234567890: raw bytes are keyed by their offset in "
+       "decimal\n"},
       {"[config]\n[config.raw]\n1 = '0000'\n2 = '00'\n",
        "4:5: raw.2: overlaps other raw bytes at offset 2\n"},
       {"[config]\n[config.raw]\n0 = '05'\n", "3:5: raw.0: byte 0 is the record version\n"},
@@ -183,16 +190,21 @@ TEST(Lock, EveryCommandIsRefusedWhileVarncfgHoldsVarnCfg) {
     std::vector<std::string> args;
     int status;
   } cases[] = {
-      {{"export"}, 1},
-      {{"get", "logFilePath"}, 1},
-      {{"set", "logFileStyle", "Binkley"}, 1},
-      {{"import", "-"}, 1},
-      {{"check"}, 2},
+      {{"export"}, 3},
+      {{"get", "logFilePath"}, 3},
+      {{"set", "logFileStyle", "Binkley"}, 3},
+      {{"set", "logFileStyle", "Binkley", "logLevel", "Verbose"}, 3},
+      {{"new-schedule"}, 3},
+      {{"delete-schedule", "1"}, 3},
+      {{"import", "-"}, 3},
+      {{"import", "--dry-run", "-"}, 3},
+      {{"check"}, 3},
   };
   for (const auto& c : cases) {
     const auto run = RunConfig(dir, c.args, WithInput(text));
     EXPECT_EQ(c.status, run.status) << c.args[0];
-    EXPECT_EQ("VARN.CFG: Resource temporarily unavailable\n", run.err) << c.args[0];
+    EXPECT_EQ("VARN.CFG: Resource temporarily unavailable" + HeldByThisTest() + "\n", run.err)
+        << c.args[0];
     EXPECT_EQ("", run.out) << c.args[0];
   }
   EXPECT_EQ(config, dir.Get("VARN.CFG"));
@@ -207,8 +219,8 @@ TEST(Lock, ReadersShareTheLockWithOtherReaders) {
   EXPECT_EQ(0, RunConfig(dir, {"get", "logLevel"}).status);
   EXPECT_EQ(0, RunConfig(dir, {"check"}).status);
   const auto set = RunConfig(dir, {"set", "logLevel", "Verbose"});
-  EXPECT_EQ(1, set.status);
-  EXPECT_EQ("VARN.CFG: Resource temporarily unavailable\n", set.err);
+  EXPECT_EQ(3, set.status);
+  EXPECT_EQ("VARN.CFG: Resource temporarily unavailable" + HeldByThisTest() + "\n", set.err);
   close(fd);
 }
 
@@ -252,7 +264,10 @@ TEST(SafeWrite, ALinkKeepsPointingAtItsReplacedTargetAndALeftOverTemporaryGoes) 
   ScratchDir dir, elsewhere;
   dir.Put("VARN.CFG", NewConfig());
   elsewhere.Put("SCHEDULE.DAT", Schedule({NewEntry("OLD")}));
-  elsewhere.Put(".SCHEDULE.DAT.varn-config", Bytes{'x'});  // a killed run's
+  // A killed run's temporary: unlocked, and older than a save takes.
+  elsewhere.Put(".SCHEDULE.DAT.k1LLed", Bytes{'x'});
+  const timespec longAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 120, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, (elsewhere / ".SCHEDULE.DAT.k1LLed").c_str(), longAgo, 0));
   ASSERT_EQ(0, symlink((elsewhere / "SCHEDULE.DAT").c_str(), (dir / "SCHEDULE.DAT").c_str()));
   const auto run = RunConfig(dir, {"set", "schedule.1.reportName", "NEW"});
   ASSERT_EQ(0, run.status) << run.err;
@@ -261,6 +276,21 @@ TEST(SafeWrite, ALinkKeepsPointingAtItsReplacedTargetAndALeftOverTemporaryGoes) 
   EXPECT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT"}), elsewhere.Names());
+}
+
+// A text without a schedule removes the file SCHEDULE.DAT's link names, as
+// VARNCFG's save of an empty schedule does; the link stays.
+TEST(SafeWrite, ATextWithoutAScheduleRemovesTheLinksTargetAndKeepsTheLink) {
+  ScratchDir dir, elsewhere;
+  dir.Put("VARN.CFG", NewConfig());
+  elsewhere.Put("SCHEDULE.DAT", Schedule({NewEntry("OLD")}));
+  ASSERT_EQ(0, symlink((elsewhere / "SCHEDULE.DAT").c_str(), (dir / "SCHEDULE.DAT").c_str()));
+  const auto run = RunConfig(dir, {"import", "-"}, WithInput(ConfigOnly));
+  ASSERT_EQ(0, run.status) << run.err;
+  struct stat st {};
+  EXPECT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(elsewhere.Names().empty());
 }
 
 TEST(SafeWrite, AFileWhoseBytesDoNotChangeIsNotWritten) {

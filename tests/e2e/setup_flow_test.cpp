@@ -331,5 +331,65 @@ TEST_F(SetupFlowE2eTest, AReportsDirectoryIsCreatedOnRequestAndStored) {
   EXPECT_EQ(Text(FileBytes(Cfg()), 236), reports + "\\");
 }
 
+// A log file path longer than the editor's 65 characters, accepted with
+// Enter: checked whole (its directory exists, so no box), saved whole.
+TEST_F(SetupFlowE2eTest, ALongLogFilePathAcceptedWithEnterIsSavedWhole) {
+  Bytes file = PatternedConfig(512);
+  const std::string log = "R:\\LOGS\\" + std::string(67, 'X') + ".LOG";  // 79 characters
+  std::copy(log.begin(), log.end(), file.begin() + 90);
+  file[90 + 79] = '\0';
+  WriteBytes(Cfg(), file);
+  fs::create_directory(session.Dir() / "LOGS");
+  session.environment = {"VARN_DRIVES=C=/;R=" + session.Dir().string()};
+  session.Start();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor(" Paths \xE2\x95\x95")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor(log.substr(0, 65))) << session.Screen();
+  session.Keys("Enter");
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitForGone(" Paths \xE2\x95\x95")) << session.Screen();
+  session.Keys("Down Enter");  // Options: one change, so that VARN.CFG is saved
+  ASSERT_TRUE(session.WaitFor("Keep SUMMARY.LOG")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("Yes")) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitForGone(" Options \xE2\x95\x95")) << session.Screen();
+  LeaveAndAnswer("y");
+  ASSERT_EQ(session.WaitForExit(), 0);
+  Bytes expected = file;
+  expected[368] = 1;
+  expected[369] |= records::OpenedBySetup;
+  EXPECT_EQ(FileBytes(Cfg()), expected);
+  EXPECT_FALSE(fs::exists(session.Dir() / "LOGS" / log.substr(8, 57)));
+}
+
+// The node of a first week: VARN's directory is drive F:, GE names GEcho's
+// directory in host form, and the log path refers to it. $[GE] stands for
+// F:\GECHO, so the existing directory is accepted as it is.
+TEST_F(SetupFlowE2eTest, AHostFormGeStandsInItsDosFormOnAnotherDrive) {
+  Bytes file = PatternedConfig(512);
+  const std::string log = "$[GE]\\LOGS\\GECHO.LOG";
+  std::copy(log.begin(), log.end(), file.begin() + 90);
+  file[90 + log.size()] = '\0';
+  WriteBytes(Cfg(), file);
+  fs::create_directories(session.Dir() / "gecho" / "LOGS");
+  session.environment = {"VARN_DRIVES=C=/;F=" + session.Dir().string(),
+                         "GE=" + (session.Dir() / "gecho").string()};
+  session.Start();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor(" Paths \xE2\x95\x95")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor(log)) << session.Screen();
+  session.Keys("Enter");
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitForGone(" Paths \xE2\x95\x95")) << session.Screen();
+  session.Keys("Escape");  // nothing changed: no question
+  ASSERT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(FileBytes(Cfg()), file);
+}
+
 }  // namespace
 }  // namespace e2e

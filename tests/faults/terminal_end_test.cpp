@@ -2,7 +2,9 @@
 // outside, the terminal closing) the terminal is left in its modes from
 // before the start, on the normal screen with the cursor shown, and VARN.CFG
 // is not touched. Signal keys typed meanwhile raise nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <functional>
@@ -63,6 +65,87 @@ TEST(TerminalAfterTheEnd, ModesScreenAndCursorAreBackAndNothingIsWritten) {
       EXPECT_EQ(p.LastCursorStyle(), 0) << c.name << ": cursor shape";
     }
     EXPECT_TRUE(StateOf(dir / "VARN.CFG") == before) << c.name;
+  }
+}
+
+// No core file for the signals whose default action dumps one.
+bool NoCoreFiles() {
+  const rlimit none{0, 0};
+  return ::setrlimit(RLIMIT_CORE, &none) == 0;
+}
+
+// Every signal whose default action ends a process (signal(7)) ends
+// VARNCFG by that signal, with the terminal given back: its modes, the
+// normal screen, the cursor shown.
+TEST(TerminalAfterTheEnd, EverySignalThatEndsAProcessGivesTheTerminalBack) {
+  const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                         SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                         SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGIO};
+  for (int sig : signals) {
+    SCOPED_TRACE(strsignal(sig));
+    Scratch dir;
+    WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+    PtySession p(VarncfgIn(dir.path(), NoCoreFiles));
+    ASSERT_TRUE(p.WaitFor("Scheduler"));
+    p.Settle();
+    ::kill(p.pid(), sig);
+    const int status = p.WaitExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(SameModes(p.ModesNow(), p.ModesBefore()));
+    EXPECT_FALSE(p.AltScreen()) << "normal screen";
+    EXPECT_TRUE(p.CursorVisible()) << "cursor shown";
+  }
+}
+
+// A signal VARNCFG was started with ignored (nohup's SIGHUP, a parent's
+// SIGPIPE) ends nothing: the menu goes on answering keys.
+TEST(TerminalAfterTheEnd, ASignalStartedIgnoredStaysIgnored) {
+  for (int sig : {SIGHUP, SIGPIPE, SIGTERM}) {
+    SCOPED_TRACE(strsignal(sig));
+    Scratch dir;
+    WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+    PtySession p(VarncfgIn(dir.path(), [sig] { return ::signal(sig, SIG_IGN) != SIG_ERR; }));
+    ASSERT_TRUE(p.WaitFor("Pathnames to use."));
+    ::kill(p.pid(), sig);
+    p.Send(term::Down);
+    ASSERT_TRUE(p.WaitFor("General behaviour of VARN."));
+    p.Send(term::Esc);
+    EXPECT_EQ(p.WaitExitCode(), 0);
+    EXPECT_TRUE(SameModes(p.ModesNow(), p.ModesBefore()));
+  }
+}
+
+// A terminal that takes no more output (flow controlled, or nobody reads
+// it) holds VARNCFG in the middle of a screen; SIGTERM still ends it, by
+// SIGTERM, with the modes and the file status flags given back (the leave
+// bytes cannot reach a terminal that takes nothing).
+TEST(TerminalAfterTheEnd, AStalledTerminalDoesNotKeepASignalledProgramAlive) {
+  const struct {
+    const char* name;
+    std::function<void(PtySession&, bool)> stall;  // true: stall, false: go on
+  } cases[] = {
+      {"output stopped (XOFF)", [](PtySession& p, bool on) { p.StopOutput(on); }},
+      {"nobody reads", [](PtySession& p, bool on) { p.StopReading(on, on); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+    PtySession p(VarncfgIn(dir.path()));
+    ASSERT_TRUE(p.WaitFor("Pathnames to use."));
+    p.Settle();
+    const int flags = p.FileFlags();
+    c.stall(p, true);
+    // Each key moves the bar: a screen change the terminal does not take.
+    for (int i = 0; i < 4; ++i) p.Send(term::Down + term::Up);
+    ::kill(p.pid(), SIGTERM);
+    const int status = p.WaitExit();
+    c.stall(p, false);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(SameModes(p.ModesNow(), p.ModesBefore()));
+    EXPECT_EQ(p.FileFlags(), flags);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/gecho_import.h"
+#include "records/gecho_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   int fd = memfd_create("setup.ge", MFD_CLOEXEC);
@@ -19,12 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     done += static_cast<std::size_t>(n);
   }
   lseek(fd, 0, SEEK_SET);
-  setup::GEchoSetup setupGe;
-  if (setup::ReadGEchoSetup(fd, setupGe)) {
+  records::GEchoSetup setupGe;
+  if (records::ReadGEchoSetup(fd, setupGe) == 0) {
     std::string log = setupGe.LogFile();
-    if (log.size() >= setup::GEchoSetupSize) __builtin_trap();
+    if (log.size() >= records::GEchoSetupSize) __builtin_trap();
     (void)setupGe.Revision();
     (void)setupGe.LogStyle();
+    for (int group = 0; group < records::GroupCount; ++group) {
+      if (setupGe.GroupName(group).size() >= records::GEchoGroupNameSize) __builtin_trap();
+    }
   }
   close(fd);
   return 0;

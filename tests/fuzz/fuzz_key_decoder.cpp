@@ -1,5 +1,6 @@
 // Random terminal input, split at random points and fed at random times,
-// must give only key bytes: never a crash, never a read out of bounds.
+// must give only key bytes and answers: never a crash, never a read out of
+// bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -22,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chunk = chunk < size - i ? chunk : size - i;
     decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + i), chunk), now);
     i += chunk;
+    platform::tty::TerminalAnswer answer;
+    while (decoder.TakeAnswer(now, answer)) {
+    }
     while (decoder.Poll(now) >= 0) {
     }
   }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "records/schedule_record.h"
-#include "setup/gecho_import.h"
 #include "records/config_record.h"
+#include "records/gecho_setup.h"
+#include "records/schedule_record.h"
 #include "tests/support/file_bytes.h"
 
 namespace monkey {
@@ -90,15 +90,15 @@ class FileMonkey {
   }
 
   bool SetupGe(Bytes& out) {
-    static const std::size_t sizes[] = {0, 9, 1007, 5604, setup::GEchoSetupSize, 70000};
+    static const std::size_t sizes[] = {0, 9, 1007, 5604, records::GEchoSetupSize, 70000};
     if (Pick(4) == 0) return false;
     out = Noise(sizes[Pick(6)]);
     if (out.size() >= 2 && Pick(3)) {
-      out[0] = setup::GEchoSetupRevision;
+      out[0] = records::GEchoSetupRevision;
       out[1] = 0;
     }
-    if (out.size() > setup::GEchoLogFileOffset + 80 && Pick(2))
-      Terminate(out, setup::GEchoLogFileOffset, 80);
+    if (out.size() > records::GEchoLogFileOffset + 80 && Pick(2))
+      Terminate(out, records::GEchoLogFileOffset, 80);
     return true;
   }
 

@@ -79,6 +79,28 @@ for program in "${programs[@]}"; do
     fail "the manual page of $program is not for VARN $version"
 done
 
+# dead_links DOCDIR: every relative link of the Markdown pages there that
+# leads nowhere, as "page: target".
+dead_links() {
+  local page target
+  while IFS= read -r page; do
+    while IFS= read -r target; do
+      target=${target%%#*}
+      case $target in '' | http://* | https://* | mailto:*) continue ;; esac
+      [ -e "$(dirname "$page")/$target" ] || echo "${page#"$1"/}: $target"
+    done < <(grep -o '\]([^)]*)' "$page" | sed 's/^](//; s/)$//')
+  done < <(find "$1" -name '*.md')
+}
+# Installed, every link of the docs leads somewhere; the developers' part of
+# the README is left out.
+dead=$(dead_links "$scratch/deb/usr/share/doc/varn")
+[ -z "$dead" ] || fail "dead links in the package's docs: $dead"
+readme=$scratch/deb/usr/share/doc/varn/README.md
+if grep -q 'scripts/test.sh\|^## Development' "$readme"; then
+  fail "the package's README.md holds the developers' part"
+fi
+grep -q '^## First run' "$readme" || fail "the package's README.md lacks the first run"
+
 # lintian: no error and no warning; what it is told to accept is in
 # packaging/lintian-overrides, each with its reason.
 lintian --fail-on error,warning "$deb" >"$scratch/lintian" 2>&1 ||
@@ -102,6 +124,8 @@ for doc in README.md LICENSE copyright changelog.gz demo/README.md; do
   [ -f "$root/share/doc/varn/$doc" ] || fail "$doc not installed beside the docs"
 done
 cmp -s "$root/share/doc/varn/LICENSE" "$(dirname "$0")/../../LICENSE" || fail "LICENSE differs"
+dead=$(dead_links "$root/share/doc/varn")
+[ -z "$dead" ] || fail "dead links in the installed docs: $dead"
 
 # The installed converter runs under its new name.
 mkdir "$scratch/run"

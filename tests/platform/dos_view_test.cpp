@@ -189,22 +189,37 @@ TEST_F(DosViewTest, NewDirectoriesTakeTheProgramsSpelling) {
   EXPECT_EQ(view.MakeDir("Q:\\X"), ENODEV);
 }
 
+// A file opened by its DOS path as a program would, into `file`
+// (close-on-exec): 0, or the errno (ENODEV: no such drive).
+int OpenFile(const DosView& view, std::string_view dosPath, int flags,
+             records::FileDescriptor& file) {
+  const std::optional<std::string> host = view.ToHost(dosPath);
+  if (!host) return ENODEV;
+  file.Reset(open(host->c_str(), flags | O_CLOEXEC, 0666));
+  return file.IsOpen() ? 0 : errno;
+}
+
 TEST_F(DosViewTest, OpenFileFindsAndCreates) {
   DosView view(map_, base_ + "/c/Home/sysop");
   ASSERT_EQ(chdir((base_ + "/c/Home/sysop").c_str()), 0);
-  const int fd = view.OpenFile("VARN.CFG", O_RDONLY);
+  records::FileDescriptor file;
+  ASSERT_EQ(OpenFile(view, "VARN.CFG", O_RDONLY, file), 0);
+  const int fd = file.Release();
   ASSERT_GE(fd, 0);
   EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
   char ch = 0;
   EXPECT_EQ(read(fd, &ch, 1), 1);
   EXPECT_EQ(ch, 'x');
   close(fd);
-  const int created = view.OpenFile("C:\\HOME\\SYSOP\\REPORTS\\WEEK.TXT", O_WRONLY | O_CREAT);
-  ASSERT_GE(created, 0);
-  close(created);
+  records::FileDescriptor created;
+  ASSERT_EQ(OpenFile(view, "C:\\HOME\\SYSOP\\REPORTS\\WEEK.TXT", O_WRONLY | O_CREAT, created), 0);
+  ASSERT_TRUE(created.IsOpen());
+  created.Close();
   EXPECT_EQ(access((base_ + "/c/Home/sysop/Reports/WEEK.TXT").c_str(), F_OK), 0);
-  EXPECT_EQ(view.OpenFile("NOSUCH.CFG", O_RDONLY), -ENOENT);
-  EXPECT_EQ(view.OpenFile("Q:\\X", O_RDONLY), -ENODEV);
+  records::FileDescriptor none;
+  EXPECT_EQ(OpenFile(view, "NOSUCH.CFG", O_RDONLY, none), ENOENT);
+  EXPECT_EQ(OpenFile(view, "Q:\\X", O_RDONLY, none), ENODEV);
+  EXPECT_FALSE(none.IsOpen());
 }
 
 TEST_F(DosViewTest, HostPathsToDosPaths) {

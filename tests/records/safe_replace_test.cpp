@@ -32,9 +32,9 @@ const Bytes NewBytes = {'n', 'e', 'w', '!'};
 struct Writer {
   Bytes bytes = NewBytes;
   int calls = 0;
-  int operator()(int fd) {
+  int operator()(records::FileWriter& out) {
     ++calls;
-    return records::WriteAll(fd, bytes.data(), bytes.size());
+    return out.Append(bytes.data(), bytes.size());
   }
 };
 
@@ -84,9 +84,9 @@ TEST(SafeReplace, ReplacesTheFileKeepingOwnerAndModeAndLeavesNoTemporary) {
 
   // While the callback writes, the temporary stands under its own name.
   bool tempSeen = false;
-  ReplaceResult r = SafeReplace(dirFd, "DATA", "DATA.NEW", [&](int fd) {
+  ReplaceResult r = SafeReplace(dirFd, "DATA", "DATA.NEW", [&](records::FileWriter& out) {
     tempSeen = dir.Has("DATA.NEW") && dir.Get("DATA") == OldBytes;
-    return records::WriteAll(fd, NewBytes.data(), NewBytes.size());
+    return out.Append(NewBytes.data(), NewBytes.size());
   });
   close(dirFd);
 
@@ -145,9 +145,9 @@ TEST(SafeReplace, FollowsLinksToTheFileTheyName) {
   const int dirFd = OpenDir(dir);
   bool tempBesideTarget = false;
 
-  ReplaceResult r = SafeReplace(dirFd, "DATA", "DATA.NEW", [&](int fd) {
+  ReplaceResult r = SafeReplace(dirFd, "DATA", "DATA.NEW", [&](records::FileWriter& out) {
     tempBesideTarget = elsewhere.Has("DATA.NEW") && !dir.Has("DATA.NEW");
-    return records::WriteAll(fd, NewBytes.data(), NewBytes.size());
+    return out.Append(NewBytes.data(), NewBytes.size());
   });
   close(dirFd);
 
@@ -164,7 +164,7 @@ TEST(SafeReplace, FollowsLinksToTheFileTheyName) {
 // file is not ours to remove.
 struct FailureCase {
   const char* what;
-  int (*write)(int fd);
+  int (*write)(records::FileWriter& out);
   bool tempTaken;
   ReplaceResult expected;
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
@@ -198,19 +198,22 @@ TEST_P(SafeReplaceFailures, LeaveTheOldFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SafeReplaceFailures,
-    ::testing::Values(
-        FailureCase{"DiskFullHalfWay",
-                    [](int fd) {
-                      const Bytes half(NewBytes.begin(), NewBytes.begin() + 2);
-                      (void)!write(fd, half.data(), half.size());
-                      return ENOSPC;
-                    },
-                    false,
-                    {ENOSPC, ReplaceStep::Write}},
-        FailureCase{
-            "ReadErrorBeforeWriting", [](int) { return EIO; }, false, {EIO, ReplaceStep::Write}},
-        FailureCase{
-            "TemporaryNameTaken", [](int) { return 0; }, true, {EEXIST, ReplaceStep::Temporary}}),
+    ::testing::Values(FailureCase{"DiskFullHalfWay",
+                                  [](records::FileWriter& out) {
+                                    const Bytes half(NewBytes.begin(), NewBytes.begin() + 2);
+                                    (void)!write(out.fd(), half.data(), half.size());
+                                    return ENOSPC;
+                                  },
+                                  false,
+                                  {ENOSPC, ReplaceStep::Write}},
+                      FailureCase{"ReadErrorBeforeWriting",
+                                  [](records::FileWriter&) { return EIO; },
+                                  false,
+                                  {EIO, ReplaceStep::Write}},
+                      FailureCase{"TemporaryNameTaken",
+                                  [](records::FileWriter&) { return 0; },
+                                  true,
+                                  {EEXIST, ReplaceStep::Temporary}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.what; });
 
 // A real limit on file size: the write fails in the kernel, not in a stub.
@@ -223,8 +226,8 @@ TEST(SafeReplace, FileSizeLimitReachedInTheMiddleLeavesTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &limit);
     const int dirFd = OpenDir(dir);
     const Bytes big(1000, 'x');
-    return Encode(SafeReplace(dirFd, "DATA", "DATA.NEW", [&](int fd) {
-      return records::WriteAll(fd, big.data(), big.size());
+    return Encode(SafeReplace(dirFd, "DATA", "DATA.NEW", [&](records::FileWriter& out) {
+      return out.Append(big.data(), big.size());
     }));
   });
   EXPECT_EQ(Encoded(ReplaceStep::Write, EFBIG), status);

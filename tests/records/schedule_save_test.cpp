@@ -12,6 +12,7 @@
 #include "records/regular_file.h"
 #include "records/schedule_file.h"
 #include "tests/support/case_name.h"
+#include "tests/support/failing_steps.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -125,6 +126,25 @@ TEST(SaveSchedule, KeepsModeAndOwnerOfTheOldFile) {
   }
 }
 
+// An empty list removes the file the link names; the link stays, and the
+// next save makes its target again.
+TEST(SaveSchedule, EmptyListThroughALinkRemovesItsTargetAndKeepsTheLink) {
+  ScratchDir dir;
+  ASSERT_EQ(0, mkdir((dir / "data").c_str(), 0755));
+  dir.Put("data/real.dat", OldFile);
+  ASSERT_EQ(0, symlink("data/real.dat", (dir / "SCHEDULE.DAT").c_str()));
+
+  ASSERT_EQ(0, records::SaveSchedule(ListOf(0), dir.path()));
+  struct stat st;
+  ASSERT_EQ(0, lstat((dir / "SCHEDULE.DAT").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(ScratchDir::Names(dir / "data").empty());
+
+  const records::ScheduleList list = ListOf(1);
+  ASSERT_EQ(0, records::SaveSchedule(list, dir.path()));
+  EXPECT_EQ(Expected(list), dir.Get("data/real.dat"));
+}
+
 TEST(SaveSchedule, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
   ScratchDir dir;
   ASSERT_EQ(0, mkdir((dir / "data").c_str(), 0755));
@@ -141,30 +161,15 @@ TEST(SaveSchedule, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
   EXPECT_EQ(std::vector<std::string>{"real.dat"}, ScratchDir::Names(dir / "data"));
 }
 
-// Writes half of what it is given, then fails as a full disk does.
-ssize_t HalfThenNoSpace(void* context, int fd, const void* data, std::size_t size) {
-  auto* calls = static_cast<int*>(context);
-  if ((*calls)++ == 0) return write(fd, data, size / 2);
-  errno = ENOSPC;
-  return -1;
-}
-
-ssize_t PlainWrite(void*, int fd, const void* data, std::size_t size) {
-  return write(fd, data, size);
-}
-
-int FailingFsync(void*, int) {
-  errno = EIO;
-  return -1;
-}
-
-int PlainFsync(void*, int fd) { return fsync(fd); }
-
+// Each write step failing in turn: before the rename the old file stays,
+// after it (the directory's flush) the new one stands; either way the error
+// comes back and no temporary is left. Without a failure the temporary is
+// flushed exactly once.
 struct FailureCase {
   const char* what;
-  ssize_t (*write)(void*, int, const void*, std::size_t);
-  int (*fsync)(void*, int);
+  testing_support::Step step;
   int error;
+  bool newFileStands;
 };
 
 class SaveScheduleFailures : public ::testing::TestWithParam<FailureCase> {};
@@ -173,20 +178,46 @@ TEST_P(SaveScheduleFailures, LeaveTheOldFileAndNoTemporaryFile) {
   const FailureCase& c = GetParam();
   ScratchDir dir;
   dir.Put("SCHEDULE.DAT", OldFile);
-  int calls = 0;
-  const records::ScheduleFileOps ops = {&calls, c.write, c.fsync};
+  const testing_support::FailingSteps failing(c.step, 1, c.error);
+  const records::ScheduleList list = ListOf(5);
 
-  EXPECT_EQ(c.error, records::SaveSchedule(ListOf(5), dir.path(), ops));
+  EXPECT_EQ(c.error, records::SaveSchedule(list, dir.path(), failing.steps()));
 
-  EXPECT_EQ(OldFile, dir.Get("SCHEDULE.DAT"));
+  EXPECT_TRUE(failing.Failed());
+  EXPECT_EQ(c.newFileStands ? Expected(list) : OldFile, dir.Get("SCHEDULE.DAT"));
   EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WritePath, SaveScheduleFailures,
-    ::testing::Values(FailureCase{"disk full half-way", HalfThenNoSpace, PlainFsync, ENOSPC},
-                      FailureCase{"flush fails", PlainWrite, FailingFsync, EIO}),
+    ::testing::Values(
+        FailureCase{"disk full half-way", testing_support::Step::Write, ENOSPC, false},
+        FailureCase{"flush fails", testing_support::Step::SyncFile, EIO, false},
+        FailureCase{"rename fails", testing_support::Step::Rename, EIO, false},
+        FailureCase{"directory flush fails", testing_support::Step::SyncDirectory, EIO, true}),
     testing_support::NameFrom(&FailureCase::what));
+
+TEST(SaveSchedule, FlushesTheTemporaryOnceThenTheDirectory) {
+  ScratchDir dir;
+  dir.Put("SCHEDULE.DAT", OldFile);
+  const testing_support::FailingSteps counting;
+  ASSERT_EQ(0, records::SaveSchedule(ListOf(2), dir.path(), counting.steps()));
+  EXPECT_EQ(1, counting.Calls(testing_support::Step::SyncFile));
+  EXPECT_EQ(1, counting.Calls(testing_support::Step::Rename));
+  EXPECT_EQ(1, counting.Calls(testing_support::Step::SyncDirectory));
+}
+
+// Removing the file is flushed too, and a failure of either step is told.
+TEST(SaveSchedule, EmptyListRemovalFailuresAreTold) {
+  for (const auto step : {testing_support::Step::Remove, testing_support::Step::SyncDirectory}) {
+    SCOPED_TRACE(testing_support::StepName(step));
+    ScratchDir dir;
+    dir.Put("SCHEDULE.DAT", OldFile);
+    const testing_support::FailingSteps failing(step, 1, EIO);
+    EXPECT_EQ(EIO, records::SaveSchedule(ListOf(0), dir.path(), failing.steps()));
+    EXPECT_EQ(step == testing_support::Step::Remove, dir.Has("SCHEDULE.DAT"));
+  }
+}
 
 // Runs `body` in a child that a hang cannot keep: an alarm ends it after
 // `seconds`, and the result is then 254 instead of what `body` returned.
@@ -289,6 +320,32 @@ TEST(SaveSchedule, OwnerThatCannotBeKeptMeansRewritingInPlace) {
   EXPECT_EQ(0666u, st.st_mode & 07777);
   EXPECT_EQ(Expected(list), dir.Get("SCHEDULE.DAT"));
   EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+}
+
+// The in-place rewrite puts the old bytes back when one of its steps fails.
+TEST(SaveSchedule, AFailedRewriteInPlaceLeavesTheOldFile) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
+  for (const auto step : {testing_support::Step::Write, testing_support::Step::Truncate,
+                          testing_support::Step::SyncFile}) {
+    SCOPED_TRACE(testing_support::StepName(step));
+    ScratchDir dir;
+    chown(dir.path().c_str(), 65534, 65534);
+    Bytes longer(1 + 9 * 115, 0x77);
+    longer[0] = 1;
+    dir.Put("SCHEDULE.DAT", longer);
+    chmod((dir / "SCHEDULE.DAT").c_str(), 0666);  // root's file, writable by all
+    const ino_t oldInode = StatOf(dir / "SCHEDULE.DAT").st_ino;
+
+    const int error = testing_support::RunAsNobody([&] {
+      const testing_support::FailingSteps failing(step, 1, EIO);
+      return records::SaveSchedule(ListOf(2), dir.path(), failing.steps());
+    });
+
+    EXPECT_EQ(EIO, error);
+    EXPECT_EQ(oldInode, StatOf(dir / "SCHEDULE.DAT").st_ino);
+    EXPECT_EQ(longer, dir.Get("SCHEDULE.DAT"));
+    EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+  }
 }
 
 TEST(SaveSchedule, DirectoryWithoutRoomForATemporaryFileMeansRewritingInPlace) {

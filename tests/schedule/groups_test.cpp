@@ -3,11 +3,15 @@
 #include "schedule/groups.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
 #include "platform/dos_view.h"
+#include "records/file_io.h"
+#include "records/gecho_setup.h"
 #include "schedule/group_names.h"
 #include "schedule/percent_vars.h"
 #include "schedule_fixture.h"
@@ -22,7 +26,7 @@ std::string OpenGroups() { return Enter + Down + Down + Enter; }
 
 // A SETUP.GE of `size` bytes whose group names are "Group A" and so on.
 Bytes SetupGe(std::size_t size) {
-  Bytes bytes(GEchoSetupSize, 0);
+  Bytes bytes(records::GEchoSetupSize, 0);
   bytes[0] = 2;
   for (int g = 0; g < 26; ++g) {
     std::string name = std::string("Group ") + static_cast<char>('A' + g);
@@ -71,23 +75,34 @@ TEST(ExpandPercentVars, ReplacesReferences) {
   }
 }
 
+// SETUP.GE's bytes read as VARNCFG reads the file.
+records::GEchoSetup ReadSetupGe(const Bytes& bytes) {
+  records::GEchoSetup setup;
+  const int fd = memfd_create("setup.ge", MFD_CLOEXEC);
+  EXPECT_EQ(0, records::WriteAll(fd, bytes.data(), bytes.size()));
+  lseek(fd, 0, SEEK_SET);
+  EXPECT_EQ(0, records::ReadGEchoSetup(fd, setup));
+  close(fd);
+  return setup;
+}
+
 TEST(CopyGroupNames, ShortFileLeavesMissingNamesEmpty) {
   GroupNameTable names{};
   Bytes setup = SetupGe(3101 + 21 * 2 + 3);  // A, B, and "Gro" of C
-  CopyGroupNames(setup.data(), setup.size(), names);
+  CopyGroupNames(ReadSetupGe(setup), names);
   EXPECT_STREQ(names[1].data(), "Group B");
   EXPECT_STREQ(names[2].data(), "Gro");
   EXPECT_STREQ(names[3].data(), "");
   // A name filling its 21 bytes is cut at 20 characters.
-  setup = SetupGe(GEchoSetupSize);
+  setup = SetupGe(records::GEchoSetupSize);
   std::fill(setup.begin() + 3101, setup.begin() + 3101 + 21, 'N');
-  CopyGroupNames(setup.data(), setup.size(), names);
+  CopyGroupNames(ReadSetupGe(setup), names);
   EXPECT_EQ(std::string(names[0].data()), std::string(20, 'N'));
 }
 
 TEST_F(ScheduleTest, GroupsWindowShowsNamesAndMarks) {
   std::filesystem::create_directory(Path("gecho"));
-  PutFile("gecho/setup.ge", SetupGe(GEchoSetupSize));
+  PutFile("gecho/setup.ge", SetupGe(records::GEchoSetupSize));
   env["GE"] = Path("GECHO");  // found ignoring case through the DOS view
   std::strcpy(config.gechoPath, "%GE%/");
   platform::DosView view("", dir);

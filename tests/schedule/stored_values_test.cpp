@@ -77,6 +77,24 @@ TEST_F(ScheduleTest, AnOversizedNameLeavesNoTailBesideItsEditor) {
   Run(Enter + Enter);
 }
 
+// A name of 16 characters whose last macro the editor's 15 would cut: taken
+// unchanged with Enter, it is checked whole and keeps every byte.
+TEST_F(ScheduleTest, AFullNameAcceptedWithEnterIsCheckedWhole) {
+  ScheduleRecord r = records::DefaultScheduleRecord;
+  std::memcpy(r.reportName, "ABCDEFGHIJKL@DNU", sizeof r.reportName);  // no NUL
+  PutSchedule({r});
+  Then(
+      [&] {
+        for (int y = 1; y <= 25; ++y)
+          EXPECT_EQ(Text(1, y, 80).find("Invalid macro"), std::string::npos) << Text(1, y, 80);
+        EXPECT_EQ(Value(2), "ABCDEFGHIJKL@DNU");
+      },
+      Esc + Esc);
+  Run(Enter + Enter + Enter);
+  EXPECT_EQ(RecordBytes(state.list.records[0]), RecordBytes(r));
+  EXPECT_FALSE(state.list.modified);
+}
+
 TEST_F(ScheduleTest, OutOfRangeTwoDigitValuesAreClampedEvenOnEsc) {
   ScheduleRecord r = records::DefaultScheduleRecord;
   r.areatagWidth = 5;

@@ -277,18 +277,114 @@ TEST_F(FileWatchTest, AVarnCfgWrittenIntoInPlaceIsAskedAbout) {
   }
 }
 
+// Nothing changed in this run when another program copies over VARN.CFG
+// or renames its file onto the name: no box, the other file is taken as it
+// is and is what the run edits from then on (a later change is saved into
+// it, without asking). The opened-by-VARNCFG mark alone is no change.
+TEST_F(FileWatchTest, WithoutUnsavedChangesAnotherVarnCfgIsTakenSilently) {
+  const Bytes mine = PatternedConfig(512);
+  const Bytes theirs = OtherConfig();
+  const struct {
+    const char* name;
+    bool inPlace;     // copied over the held file; else renamed onto the name
+    bool thenChange;  // "Keep SUMMARY.LOG" switched on afterwards and saved
+    Bytes expected;
+  } cases[] = {
+      {"copied over, left alone", true, false, theirs},
+      {"renamed onto, left alone", false, false, theirs},
+      {"copied over, then changed", true, true, Spliced(WithSummaryLog(theirs), theirs, 512)},
+      {"renamed onto, then changed", false, true, Spliced(WithSummaryLog(theirs), theirs, 512)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Home("VARN.CFG"), mine);
+    inShell = [&] {
+      if (c.inPlace)
+        WriteBytes(Home("VARN.CFG"), theirs);
+      else
+        ReplaceConfig(Home());
+    };
+    const auto noBox = [&] {
+      EXPECT_FALSE(Shows(ChangedLine)) << ScreenText();
+      EXPECT_FALSE(Shows(ReplacedLine)) << ScreenText();
+      EXPECT_TRUE(Shows(" Main ")) << ScreenText();
+    };
+    Keys(AltZ);
+    if (c.thenChange) {
+      Then(noBox, KeepSummaryLog + Esc + Esc);
+      Then([&] { EXPECT_TRUE(Shows("Save changes (Y/N)?")); }, "y");
+    } else {
+      Then(noBox, Esc);
+    }
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.expected);
+    fs::remove(Home("VARN.CFG"));
+  }
+}
+
+// A VARN.CFG cut short by another program (its head still this run's
+// bytes) is a changed file, not the one held: the box comes, and each
+// answer leaves its bytes.
+TEST_F(FileWatchTest, AVarnCfgCutShortIsAskedAboutAsChanged) {
+  const Bytes mine = PatternedConfig(512);
+  const struct {
+    const char* answer;
+    Bytes expected;
+  } cases[] = {
+      {"y", WithSummaryLog(mine)},
+      {"n", Bytes(mine.begin(), mine.begin() + 100)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    WriteBytes(Home("VARN.CFG"), mine);
+    inShell = [&] { fs::resize_file(Home("VARN.CFG"), 100); };
+    Keys(KeepSummaryLog + AltZ);
+    Then(
+        [&] {
+          EXPECT_TRUE(Shows(ChangedLine)) << ScreenText();
+          EXPECT_EQ(FileBytes(Home("VARN.CFG")).size(), 100u);  // nothing written yet
+        },
+        std::string(c.answer) + Esc + Esc);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.expected);
+  }
+}
+
+// The record kept from another program's file, whose opened-by-VARNCFG
+// mark is clear, gets the mark when it is next saved, as the record read
+// at start does.
+TEST_F(FileWatchTest, ARecordKeptFromAnotherVarnCfgIsMarkedOnItsNextSave) {
+  Bytes theirs = OtherConfig();
+  theirs[369] &= static_cast<unsigned char>(~records::OpenedBySetup);
+  WriteBytes(Home("VARN.CFG"), PatternedConfig(512));
+  inShell = [&] {
+    WriteBytes(Home("NEW.CFG"), theirs);
+    fs::rename(Home("NEW.CFG"), Home("VARN.CFG"));
+  };
+  // The other file kept with N, then "Keep SUMMARY.LOG" switched on in it
+  // and saved.
+  Keys(KeepSummaryLog + AltZ);
+  Then([&] { EXPECT_TRUE(Shows(ReplacedLine)) << ScreenText(); }, "n" + Enter + Esc + Esc);
+  Then([&] { EXPECT_TRUE(Shows("Save changes (Y/N)?")) << ScreenText(); }, "y");
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(FileBytes(Home("VARN.CFG")), Spliced(WithSummaryLog(theirs), theirs, 512));
+}
+
 // The directory stays the one VARNCFG was started in: not its sibling of
 // another case after the shell, not the drive's root after it was renamed
-// (in the shell, or from outside before a drive check on the Paths screen).
+// (in the shell, or from outside before a drive check on the Paths screen),
+// not a new directory made at its old name.
 TEST_F(FileWatchTest, TheScheduleIsSavedInTheProgramsDirectoryWhateverHappensToIt) {
   const struct {
     const char* name;
     bool renameInShell;
     bool renameBeforeDriveCheck;
+    bool newAtTheOldName = false;  // after the rename in the shell
   } cases[] = {
       {"a sibling VARN beside varn", false, false},
       {"renamed in the shell", true, false},
       {"renamed, then a drive checked", false, true},
+      {"renamed in the shell, a new one made at its name", true, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,6 +400,7 @@ TEST_F(FileWatchTest, TheScheduleIsSavedInTheProgramsDirectoryWhateverHappensToI
     const fs::path where = c.renameInShell || c.renameBeforeDriveCheck ? moved : Home();
     inShell = [&] {
       if (c.renameInShell) fs::rename(Home(), moved);
+      if (c.newAtTheOldName) fs::create_directories(Home());
     };
     // Alt-Z in the main menu, then the Reports path accepted as it is
     // (drive D: checked), then the Scheduler: delete one entry and leave.
@@ -320,6 +417,9 @@ TEST_F(FileWatchTest, TheScheduleIsSavedInTheProgramsDirectoryWhateverHappensToI
     EXPECT_EQ(FileBytes(where / "SCHEDULE.DAT").size(), ScheduleOf(1).size());
     EXPECT_FALSE(fs::exists(C("VARN/SCHEDULE.DAT")));
     EXPECT_FALSE(fs::exists(C("SCHEDULE.DAT")));
+    if (c.newAtTheOldName) {
+      EXPECT_FALSE(fs::exists(Home("SCHEDULE.DAT")));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "records/gecho_setup.h"
 #include "setup_fixture.h"
 
 namespace setup::testing {
@@ -14,12 +15,12 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 Bytes SetupGe(std::uint16_t revision, std::uint8_t style, const std::string& logFile,
-              std::size_t size = GEchoSetupSize) {
-  Bytes bytes(std::max<std::size_t>(size, GEchoLogFileOffset + logFile.size() + 1), 0);
+              std::size_t size = records::GEchoSetupSize) {
+  Bytes bytes(std::max<std::size_t>(size, records::GEchoLogFileOffset + logFile.size() + 1), 0);
   bytes[0] = static_cast<unsigned char>(revision);
   bytes[1] = static_cast<unsigned char>(revision >> 8);
-  bytes[GEchoLogStyleOffset] = style;
-  std::memcpy(bytes.data() + GEchoLogFileOffset, logFile.data(), logFile.size());
+  bytes[records::GEchoLogStyleOffset] = style;
+  std::memcpy(bytes.data() + records::GEchoLogFileOffset, logFile.data(), logFile.size());
   bytes.resize(size);
   return bytes;
 }
@@ -109,12 +110,13 @@ TEST_F(GEchoImportTest, ShortAndLongFilesAndTextsAreReadWithinBounds) {
     std::string logFile;
   } cases[] = {
       {"one byte short", SetupGe(2, 1, "C:\\LOG"), "C:\\LOG"},
-      {"cut inside the text", SetupGe(2, 1, "C:\\LOGS\\X.LOG", GEchoLogFileOffset + 4), "C:\\L"},
+      {"cut inside the text", SetupGe(2, 1, "C:\\LOGS\\X.LOG", records::GEchoLogFileOffset + 4),
+       "C:\\L"},
       {"79 characters", SetupGe(2, 1, "C:\\" + std::string(76, 'A')),
        "C:\\" + std::string(76, 'A')},
       {"80 characters: left out, not cut", SetupGe(2, 1, std::string(80, 'A')), ""},
-      {"no NUL up to the end", SetupGe(2, 1, std::string(GEchoSetupSize - GEchoLogFileOffset, 'A')),
-       ""},
+      {"no NUL up to the end",
+       SetupGe(2, 1, std::string(records::GEchoSetupSize - records::GEchoLogFileOffset, 'A')), ""},
       {"a large file", SetupGe(2, 1, "C:\\BIG.LOG", 1 << 20), "C:\\BIG.LOG"},
   };
   env["GE"] = "C:\\GECHO";
@@ -177,7 +179,9 @@ TEST_F(GEchoImportTest, TheBoxNamesEveryFieldLeftOut) {
        "C:\\" + deep.substr(0, 10),
        "C:\\STATS\\",
        {"Log file left empty: longer than 79 characters."}},
-      {"C:\\G.LOG", "C:\\" + deep.substr(0, 10), "",
+      {"C:\\G.LOG",
+       "C:\\" + deep.substr(0, 10),
+       "",
        {"Reports directory left empty: the start directory has no DOS name."}},
   };
   fs::create_directories(C(deep.substr(0, 10)));

@@ -65,7 +65,7 @@ TEST_F(MainFlowTest, EscAtTheFirstRunGivesBackTheScreenBelowTheHeader) {
   EXPECT_EQ(terminal.CursorCol(), 5);
   EXPECT_EQ(terminal.CursorRow(), 7);
   EXPECT_EQ(terminal.Cursor(), platform::CursorShape::Underline);
-  EXPECT_TRUE(tk.screen.BlinkMode());
+  EXPECT_TRUE(terminal.Blink());
 }
 
 TEST_F(MainFlowTest, TheCursorRowIsKeptBetweenSevenAndTheSeparator) {
@@ -186,7 +186,7 @@ TEST_F(MonochromeFlowTest, TheStoredPaletteIsIgnoredAndANewFileGetsTheMonoPalett
   Then(
       [&] {
         EXPECT_EQ(AttrAt(35, 13), tk.Attr(toolkit::WindowDisabled));  // "Setup colors"
-        EXPECT_EQ(state.menus.mainItems[SetupColorsIndex].enabled, 0);
+        EXPECT_EQ(state.menus.mainItems[SetupColoursIndex].enabled, 0);
       },
       Esc);
   Then([] {}, "Y");

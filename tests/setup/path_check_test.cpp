@@ -43,7 +43,7 @@ TEST_F(PathCheckTest, TheFloppyDrivesAreNotSearched) {
   DosViewDisk disk(view);
   EXPECT_EQ(CheckPath(disk, "A:\\ANYTHING\\", state.getEnv), PathOk);
   EXPECT_EQ(CheckPath(disk, "a:\\ANYTHING\\", state.getEnv), PathMissing);
-  EXPECT_EQ(disk.GetCurrentDrive(), 2);
+  EXPECT_EQ(view.GetDrive(), 2);
 }
 
 TEST_F(PathCheckTest, CreatesOnlyTheMissingLevels) {

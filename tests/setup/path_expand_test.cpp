@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
@@ -81,6 +82,53 @@ TEST(ExpandPath, AnExpansionLongerThanTheBufferIsCut) {
   EXPECT_FALSE(ExpandPath(path, Lookup));
   EXPECT_EQ(path.size(), PathBufferSize - 1);
   EXPECT_EQ(path.substr(0, 4), "C:\\L");
+}
+
+// Values in host form stand in their DOS form; a drive map that holds
+// /srv/fido as F: and nothing else.
+std::optional<std::string> FidoOnF(const std::string& host) {
+  if (host == "/srv/fido") return "F:\\";
+  if (host.rfind("/srv/fido/", 0) == 0) {
+    std::string dos = "F:\\";
+    for (char c : host.substr(10)) dos += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+    return dos;
+  }
+  return std::nullopt;
+}
+
+const std::map<std::string, std::string> HostEnvironment = {
+    {"GE", "/srv/fido/gecho"},     {"GEB", "/srv/fido/gecho "}, {"ROOT", "/srv/fido"},
+    {"AWAY", "/home/sysop/gecho"}, {"DOS", "F:\\GECHO"},
+};
+
+const char* HostLookup(const char* name) {
+  auto it = HostEnvironment.find(name);
+  return it == HostEnvironment.end() ? nullptr : it->second.c_str();
+}
+
+TEST(ExpandPath, AHostFormValueStandsInItsDosForm) {
+  const struct {
+    const char* input;
+    const char* expected;
+    const char* unmapped;  // the variable told about, "" for none
+  } cases[] = {
+      {"$[GE]\\LOGS\\GECHO.LOG", "F:\\GECHO\\LOGS\\GECHO.LOG", ""},
+      {"$[GEB]\\", "F:\\GECHO\\", ""},  // the host path ends at a blank
+      {"$[ROOT]\\REPORTS\\", "F:\\REPORTS\\", ""},
+      {"$[DOS]\\LOGS\\", "F:\\GECHO\\LOGS\\", ""},              // a DOS value as it is
+      {"$[AWAY]\\LOGS\\GECHO.LOG", "LOGS\\GECHO.LOG", "AWAY"},  // as if unset
+      {"$[GE]\\$[AWAY]\\X\\", "F:\\GECHO\\X\\", "AWAY"},
+  };
+  for (const auto& c : cases) {
+    std::string path = c.input;
+    const Expansion expansion = ExpandPath(path, HostLookup, FidoOnF);
+    EXPECT_EQ(path, c.expected) << c.input;
+    EXPECT_EQ(expansion.unmapped, c.unmapped) << c.input;
+    EXPECT_EQ(static_cast<bool>(expansion), *c.unmapped == '\0') << c.input;
+    if (*c.unmapped != '\0') {
+      EXPECT_EQ(expansion.unmappedValue, "/home/sysop/gecho");
+    }
+  }
 }
 
 TEST(AddTrailingBackslash, OnlyWhenThereIsRoomAndNeed) {

@@ -1,8 +1,10 @@
 // The Paths screen reached through the main menu: editing, checking,
 // creating and refusing, and stored texts longer than the editor takes.
+#include <cctype>
 #include <cstring>
 #include <fstream>
 
+#include "setup/path_field.h"
 #include "setup_fixture.h"
 #include "toolkit/menu.h"
 
@@ -120,6 +122,46 @@ TEST_F(PathScreenTest, ReferencesStayInTheTextAndAreExpandedForTheCheck) {
   EXPECT_STREQ(config().gechoPath, "$[GE]\\");
 }
 
+// GE given as a host directory: its DOS form through the drive map stands in
+// the path (D:\GECHO here), so the existing directory is accepted at once.
+TEST_F(PathScreenTest, AHostFormReferenceIsCheckedInItsDosForm) {
+  fs::create_directories(scratch.path() / "d" / "GECHO" / "LOGS");
+  env["GE"] = (scratch.path() / "d" / "gecho").string();  // any case, as DOS
+  Keys(Enter + Enter + "$[GE]\\LOGS\\GECHO.LOG" + Enter);
+  Then(
+      [&] {
+        EXPECT_FALSE(Shows("Try to create?")) << ScreenText();
+        EXPECT_EQ(Value(LogRow), Padded("$[GE]\\LOGS\\GECHO.LOG"));
+      },
+      Esc + Esc);
+  RunMainMenu();
+  EXPECT_STREQ(config().logFilePath, "$[GE]\\LOGS\\GECHO.LOG");
+}
+
+// A host directory that no drive maps: the box names the variable and its
+// value, and the text is edited again; Esc then brings the old value back.
+TEST_F(PathScreenTest, AHostFormReferenceOnNoDriveIsToldAbout) {
+  std::strcpy(config().reportsPath, "C:\\OLD\\");
+  fs::create_directories(C("OLD"));
+  const records::ConfigRecord before = config();
+  env["GE"] = "/nowhere/gecho";
+  Keys(Enter + Down + Enter + "$[GE]\\REPORTS" + Enter);
+  Then(
+      [&] {
+        EXPECT_TRUE(Shows("$[GE] holds a host path that no drive of VARN_DRIVES maps:"))
+            << ScreenText();
+        EXPECT_TRUE(Shows(" /nowhere/gecho "));
+        EXPECT_TRUE(Shows("map a drive to it in VARN_DRIVES, or set GE to a DOS path."));
+        EXPECT_EQ(terminal.Row(25).find("Press a key to continue."), 0u) << terminal.Row(25);
+        EXPECT_FALSE(fs::exists(C("REPORTS")));
+      },
+      " ");
+  Then([&] { EXPECT_EQ(Value(ReportsRow).substr(0, 15), "$[GE]\\REPORTS\\\xB0"); }, Esc);
+  Then([] {}, Esc + Esc);
+  RunMainMenu();
+  EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
+}
+
 TEST_F(PathScreenTest, AnEmptyFieldAndTheRootAreAcceptedAtOnce) {
   Keys(Enter + Down + Enter + Enter + Down + Enter + "C:" + Enter);
   Then([&] { EXPECT_EQ(Value(ReportsRow), Padded("")); }, Esc + Esc);
@@ -148,15 +190,75 @@ TEST_F(PathScreenTest, StoredTextsLongerThanTheEditorTakesAreShownCutAndKeptOnEs
   EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
 }
 
-TEST_F(PathScreenTest, ALongLogFilePathAcceptedWithEnterIsCutToWhatTheEditorHeld) {
+// A stored text longer than the editor takes, accepted unchanged with Enter:
+// the check looks at the whole text (its directory exists, so no box comes
+// up, where the cut text would name a missing one) and every byte stays.
+struct LongValueCase {
+  const char* what;
+  int item;               // 0 log file, 1 reports, 2 GEcho
+  std::string directory;  // made under drive C:
+  std::string stored;     // the field's bytes; a full field has no NUL
+};
+
+class LongValueTest : public PathScreenTest, public ::testing::WithParamInterface<LongValueCase> {
+ protected:
+  PathField Field() {
+    switch (GetParam().item) {
+      case 0:
+        return {config().logFilePath, sizeof config().logFilePath};
+      case 1:
+        return {config().reportsPath, sizeof config().reportsPath};
+      default:
+        return {config().gechoPath, sizeof config().gechoPath};
+    }
+  }
+};
+
+TEST_P(LongValueTest, AcceptedWithEnterIsKeptWholeAndCheckedWhole) {
+  const LongValueCase& c = GetParam();
+  fs::create_directories(C(c.directory));
+  const PathField field = Field();
+  ASSERT_LE(c.stored.size(), field.size);
+  std::memcpy(field.text, c.stored.data(), c.stored.size());
+  const records::ConfigRecord before = config();
+  std::string down;
+  for (int i = 0; i < c.item; ++i) down += Down;
+  Keys(Enter + down + Enter + Enter);
+  Then(
+      [&] {
+        EXPECT_FALSE(Shows("Try to create?")) << ScreenText();
+        EXPECT_EQ(Value(LogRow + c.item), c.stored.substr(0, 65));
+      },
+      Esc + Esc);
+  RunMainMenu();
+  EXPECT_TRUE(StagesDone());
+  EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, LongValueTest,
+    ::testing::Values(
+        LongValueCase{"log file of 79", 0, "LOGS", "C:\\LOGS\\" + std::string(67, 'X') + ".LOG"},
+        LongValueCase{"log file of 66", 0, "LOGS", "C:\\LOGS\\" + std::string(54, 'X') + ".LOG"},
+        LongValueCase{"full reports field", 1, std::string(63, 'R'), "C:\\" + std::string(63, 'R')},
+        LongValueCase{"full GEcho field", 2, std::string(63, 'G'), "C:\\" + std::string(63, 'G')}),
+    [](const ::testing::TestParamInfo<LongValueCase>& info) {
+      std::string name;
+      for (char ch : std::string(info.param.what)) name += std::isalnum(ch) ? ch : '_';
+      return name;
+    });
+
+TEST_F(PathScreenTest, ALongLogFilePathEditedIsCutToWhatTheEditorHeld) {
   fs::create_directories(C("LOGS"));
-  const std::string longPath = "C:\\LOGS\\" + std::string(71, 'X');  // 79 characters
+  const std::string longPath = "C:\\LOGS\\" + std::string(67, 'X') + ".LOG";  // 79 characters
   std::memcpy(config().logFilePath, longPath.data(), longPath.size());
-  Keys(Enter + Enter + Enter);
+  // Backspace at the end of the 65 characters the editor shows: what the
+  // editor holds then is stored.
+  Keys(Enter + Enter + "\b" + Enter);
   Then([&] { EXPECT_TRUE(Shows("Try to create? (Y/N)")); }, "n");  // no dot left: a directory
   Then([] {}, Esc + Esc);
   RunMainMenu();
-  EXPECT_EQ(std::string(config().logFilePath), longPath.substr(0, 65));
+  EXPECT_EQ(std::string(config().logFilePath), longPath.substr(0, 64));
 }
 
 }  // namespace

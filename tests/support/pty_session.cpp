@@ -9,8 +9,10 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -61,6 +63,9 @@ struct PtySession::Vt {
   VTermParserCallbacks parserCallbacks{};
   int master = -1;
   std::string* answer = nullptr;  // set: the terminal's answers land here instead
+  // The slow line: each answer byte and when it reaches the program.
+  int answerDelayMs = 0, answerByteGapMs = 0;
+  std::deque<std::pair<Clock::time_point, char>> onTheLine;
   // This libvterm leaves the cursor one column too far after REP (repeat
   // the last character), so the parser takes REP off the screen's hands:
   // the last character drawn, as the parser saw its bytes, and a repeat
@@ -109,6 +114,14 @@ struct VtCallbacks {
     auto* vt = static_cast<PtySession::Vt*>(user);
     if (vt->answer != nullptr) {
       vt->answer->append(bytes, n);
+    } else if (vt->answerDelayMs > 0 || vt->answerByteGapMs > 0) {
+      auto due = Clock::now() + std::chrono::milliseconds(vt->answerDelayMs);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!vt->onTheLine.empty())
+          due = std::max(
+              due, vt->onTheLine.back().first + std::chrono::milliseconds(vt->answerByteGapMs));
+        vt->onTheLine.emplace_back(due, bytes[i]);
+      }
     } else if (vt->master >= 0) {
       (void)!::write(vt->master, bytes, n);
     }
@@ -143,6 +156,8 @@ PtySession::PtySession(PtyOptions options)
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
   vt_->master = master_;
+  vt_->answerDelayMs = options.answerDelayMs;
+  vt_->answerByteGapMs = options.answerByteGapMs;
   ::tcgetattr(slave_, &before_);
 
   std::vector<std::string> env = options.env;
@@ -223,8 +238,74 @@ void PtySession::Feed(const char* bytes, std::size_t n) {
   }
 }
 
+int PtySession::DeliverDueAnswers() {
+  auto& line = vt_->onTheLine;
+  const auto now = Clock::now();
+  for (; !line.empty() && line.front().first <= now; line.pop_front()) {
+    if (master_ >= 0) (void)!::write(master_, &line.front().second, 1);
+  }
+  if (line.empty()) return -1;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(line.front().first - now).count();
+  return static_cast<int>(left) + 1;
+}
+
+void PtySession::DeliverAnswers() {
+  for (auto& [due, byte] : vt_->onTheLine) {
+    if (master_ >= 0) (void)!::write(master_, &byte, 1);
+  }
+  vt_->onTheLine.clear();
+}
+
+std::string PtySession::TakeUnreadInput() {
+  termios modes{};
+  ::tcgetattr(slave_, &modes);
+  termios raw = modes;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(slave_, TCSANOW, &raw);
+  std::string unread;
+  char buf[256];
+  for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;)
+    unread.append(buf, static_cast<std::size_t>(n));
+  ::tcsetattr(slave_, TCSANOW, &modes);
+  return unread;
+}
+
+bool PtySession::Running() {
+  if (reaped_) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  reaped_ = true;
+  status_ = status;
+  return false;
+}
+
+bool PtySession::LineIdle() const { return vt_->onTheLine.empty(); }
+
+std::size_t PtySession::FillOutputLine() {
+  ::fcntl(slave_, F_SETFL, ::fcntl(slave_, F_GETFL) | O_NONBLOCK);
+  const std::string nuls(1024, '\0');
+  std::size_t filled = 0;
+  // The kernel passes what was written on to the master's side a little
+  // later, which makes room again: full is when a few waits make none.
+  for (int refused = 0; refused < 3;) {
+    const ssize_t n = ::write(slave_, nuls.data(), nuls.size());
+    if (n > 0) {
+      filled += static_cast<std::size_t>(n);
+      refused = 0;
+    } else {
+      ++refused;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  return filled;
+}
+
 bool PtySession::Drain(int waitMs) {
-  if (master_ < 0) {
+  if (const int next = DeliverDueAnswers(); next >= 0 && next < waitMs) waitMs = next;
+  if (master_ < 0 || !reading_) {
     if (waitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     return false;
   }
@@ -306,13 +387,14 @@ std::string PtySession::Describe() const {
     while (Drain(0)) lastOutput = Clock::now();
     if (condition()) return ::testing::AssertionSuccess();
     if (Clock::now() >= deadline) break;
-    // Nothing more will come: every key typed is read, the screen is
-    // still, and the program sleeps until the next key. Keys written to the
-    // master reach the slave's read queue (what PendingInput counts) only
-    // when the kernel flushes its pty buffer, which a loaded machine can
-    // put off for a few hundred milliseconds: give it a second.
+    // Nothing more will come: every key typed and every answer on the line
+    // is read, the screen is still, and the program sleeps until the next
+    // key. Keys written to the master reach the slave's read queue (what
+    // PendingInput counts) only when the kernel flushes its pty buffer,
+    // which a loaded machine can put off for a few hundred milliseconds:
+    // give it a second.
     if (Clock::now() - lastOutput > std::chrono::milliseconds(1000) && PendingInput() == 0 &&
-        !reaped_ && WaitsForInput(pid_)) {
+        vt_->onTheLine.empty() && !reaped_ && WaitsForInput(pid_)) {
       return ::testing::AssertionFailure()
              << "the program waits for a key the test does not give, while the test waits for "
              << what << "; " << Describe();
@@ -405,6 +487,31 @@ void PtySession::CloseMaster() {
   master_ = -1;
   vt_->master = -1;
 }
+
+void PtySession::StopOutput(bool stopped) { ::tcflow(slave_, stopped ? TCOOFF : TCOON); }
+
+void PtySession::StopReading(bool stopped, bool fill) {
+  reading_ = !stopped;
+  if (!fill) return;
+  // A file of its own on the terminal, so that O_NONBLOCK stays off the
+  // program's.
+  const char* name = ::ttyname(slave_);
+  const int writer = name != nullptr ? ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK) : -1;
+  if (writer < 0) return;
+  // Until the queue takes nothing more even after a while: the system
+  // moves part of it on to the reading side's own buffer meanwhile.
+  const std::string spaces(4096, ' ');
+  pollfd room{writer, POLLOUT, 0};
+  do {
+    while (::write(writer, spaces.data(), spaces.size()) > 0) {
+    }
+  } while (::poll(&room, 1, 200) > 0);
+  ::close(writer);
+}
+
+int PtySession::FileFlags() const { return ::fcntl(slave_, F_GETFL); }
+
+void PtySession::SetFileFlags(int flags) { ::fcntl(slave_, F_SETFL, flags); }
 
 termios PtySession::ModesNow() const {
   termios t{};

@@ -65,6 +65,11 @@ struct PtyOptions {
   // false: a terminal without an alternate screen (the Linux console, GNU
   // screen with altscreen off), which ignores the requests for it.
   bool altScreen = true;
+  // A slow line between the terminal and the program: the terminal's
+  // answers to the program's questions set out `answerDelayMs` late and
+  // arrive a byte every `answerByteGapMs`. Keys the test sends are not held.
+  int answerDelayMs = 0;
+  int answerByteGapMs = 0;
 };
 
 // A user's action the terminal answers with bytes to the program, as far
@@ -134,10 +139,37 @@ class PtySession {
 
   // The terminal goes away, as when an ssh connection drops.
   void CloseMaster();
+  // The terminal's output stops (as an XOFF from a terminal that flow
+  // controls does) or goes on again: a program's writes then wait.
+  void StopOutput(bool stopped);
+  // Nobody reads the terminal's output any more (or again): waits read
+  // nothing meanwhile. Fill: another writer first fills the terminal's
+  // output queue, so the program's next write waits.
+  void StopReading(bool stopped, bool fill = false);
+  // The file status flags (F_GETFL) of the open file the program's
+  // standard input, output and error share.
+  int FileFlags() const;
+  // Sets them, as another program on the same terminal may.
+  void SetFileFlags(int flags);
   termios ModesNow() const;
   const termios& ModesBefore() const { return before_; }
   // Bytes typed but not yet read by anyone on the terminal.
   int PendingInput() const;
+  // Every answer still on the line arrives now.
+  void DeliverAnswers();
+  // What the next reader of the terminal (the user's shell) would read now,
+  // a line finished or not; it is read, so nobody else gets it.
+  std::string TakeUnreadInput();
+  // The program has not ended yet.
+  bool Running();
+  // No answer of the terminal is on the line any more.
+  bool LineIdle() const;
+  // The terminal stops taking output: its descriptor (one open file with
+  // the program's) is made non-blocking, as a child may leave it, and the
+  // line to the terminal is filled, so that every write of the program
+  // fails with EAGAIN until the next wait or Settle() reads. The bytes
+  // filled in (NULs, which draw nothing).
+  std::size_t FillOutputLine();
   pid_t pid() const { return pid_; }
 
   std::chrono::milliseconds timeout{20000};
@@ -145,11 +177,15 @@ class PtySession {
  private:
   struct Vt;
   bool Drain(int waitMs);
+  // Writes the answers that are due by now; the milliseconds until the next
+  // one is, -1 when none is on the line.
+  int DeliverDueAnswers();
   void Feed(const char* bytes, std::size_t n);
   std::string Describe() const;
 
   std::unique_ptr<Vt> vt_;
   int master_ = -1, slave_ = -1;
+  bool reading_ = true;
   pid_t pid_ = -1;
   bool reaped_ = false;
   int status_ = -1;

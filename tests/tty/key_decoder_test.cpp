@@ -21,9 +21,11 @@ std::string Decode(KeyDecoder& d, const std::vector<Chunk>& chunks, std::int64_t
   auto drain = [&] {
     for (int k; (k = d.Poll(now)) >= 0;) keys.push_back(static_cast<char>(k));
   };
+  // A decoder that asks for no wait yet gives nothing moves the clock on
+  // all the same: a fault fails the test instead of hanging it.
   auto waitUntil = [&](std::int64_t next) {
     for (int t; (t = d.TimeoutMs(now)) >= 0 && now + t < next;) {
-      now += t;
+      now += t > 0 ? t : 1;
       drain();
     }
     now = next;
@@ -113,6 +115,75 @@ TEST(KeyDecoder, EscapeTiming) {
       {"unfinished CSI becomes esc and text", {{"\x1b[", 0}, {"x", 500}}, "\x1b[x"},
   };
   RunCases(cases, {});
+}
+
+// The bytes of `text` a fixed number of milliseconds apart, from `startMs`.
+std::vector<Chunk> Spaced(const std::string& text, std::int64_t gapMs, std::int64_t startMs = 0) {
+  std::vector<Chunk> chunks;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    chunks.push_back({text.substr(i, 1), startMs + static_cast<std::int64_t>(i) * gapMs});
+  return chunks;
+}
+
+// On a slow line a terminal's bytes come some milliseconds apart: the
+// escape delay (20 ms) runs from the last byte that came, so a sequence
+// whose bytes keep coming is still arriving, and a lone Esc counts exactly
+// the delay after it came, never later. Read each millisecond, or (a busy
+// reader) only when bytes come.
+TEST(KeyDecoder, EscapeDelayRunsFromTheLastByte) {
+  struct Row {
+    const char* name;
+    std::vector<Chunk> chunks;
+    bool everyMs;  // false: polled only after each read, and at the end
+    std::string keys;
+    std::int64_t firstKeyAtMs;  // -1: no key
+    std::vector<std::pair<int, int>> reports;
+  };
+  std::vector<Chunk> answerThenEsc = Spaced("\x1b[2;7R", 6);
+  answerThenEsc.push_back({"\x1b", 60});
+  const Row rows[] = {
+      {"answer, bytes at once", {{"\x1b[2;7R", 0}}, true, "", -1, {{2, 7}}},
+      {"answer, bytes 6 ms apart", Spaced("\x1b[2;7R", 6), true, "", -1, {{2, 7}}},
+      {"answer, bytes 10 ms apart", Spaced("\x1b[2;7R", 10), true, "", -1, {{2, 7}}},
+      {"Up, bytes 10 ms apart", Spaced("\x1b[A", 10), true, Ext(0x48), 20, {}},
+      {"F10, bytes 6 ms apart", Spaced("\x1b[21~", 6), true, Ext(0x44), 24, {}},
+      {"Alt-Z, bytes 10 ms apart", Spaced("\x1bz", 10), true, Ext(0x2C), 10, {}},
+      {"lone Esc", {{"\x1b", 0}}, true, "\x1b", 20, {}},
+      {"lone Esc after an answer", answerThenEsc, true, "\x1b", 80, {{2, 7}}},
+      {"Esc then a letter after the delay", {{"\x1b", 0}, {"z", 25}}, true, "\x1bz", 20, {}},
+      {"Esc then a letter after the delay, read late",
+       {{"\x1b", 0}, {"z", 30}},
+       false,
+       "\x1bz",
+       30,
+       {}},
+      {"Esc then [ after the delay, read late", {{"\x1b", 0}, {"[A", 30}}, false, "\x1b[A", 30, {}},
+  };
+  for (const Row& row : rows) {
+    KeyDecoder d;
+    std::string keys;
+    std::int64_t firstKeyAt = -1;
+    std::vector<std::pair<int, int>> reports;
+    auto read = [&](std::int64_t now) {
+      TerminalAnswer r;
+      while (d.TakeAnswer(now, r)) reports.emplace_back(r.row, r.col);
+      for (int k; (k = d.Poll(now)) >= 0;) {
+        if (keys.empty()) firstKeyAt = now;
+        keys.push_back(static_cast<char>(k));
+      }
+    };
+    std::size_t next = 0;
+    for (std::int64_t now = 0; now <= 1000; ++now) {
+      bool fed = false;
+      for (; next < row.chunks.size() && row.chunks[next].atMs == now; ++next, fed = true)
+        d.Feed(row.chunks[next].bytes, now);
+      if (row.everyMs || fed || now == 1000) read(now);
+    }
+    EXPECT_EQ(keys, row.keys) << row.name;
+    EXPECT_EQ(firstKeyAt, row.firstKeyAtMs) << row.name;
+    EXPECT_EQ(reports, row.reports) << row.name;
+    EXPECT_FALSE(d.Pending()) << row.name;
+  }
 }
 
 TEST(KeyDecoder, LoneEscapeWaitsForTheDelayOnly) {
@@ -308,7 +379,7 @@ TEST(KeyDecoder, PositionReportsAreSwallowedWheneverTheyCome) {
   for (const Report& c : cases) {
     KeyDecoder d(options);
     std::vector<std::pair<int, int>> reports;
-    PositionReport r;
+    TerminalAnswer r;
     // Reports are taken before the keys are read, as the terminal does
     // while it draws.
     std::string keys;
@@ -316,12 +387,50 @@ TEST(KeyDecoder, PositionReportsAreSwallowedWheneverTheyCome) {
     for (const Chunk& chunk : c.chunks) {
       now = chunk.atMs;
       d.Feed(chunk.bytes, now);
-      while (d.TakePositionReport(now, r)) reports.emplace_back(r.row, r.col);
+      while (d.TakeAnswer(now, r)) reports.emplace_back(r.row, r.col);
     }
     for (int k; (k = d.Poll(now + 1000)) >= 0;) keys.push_back(static_cast<char>(k));
-    while (d.TakePositionReport(now + 1000, r)) reports.emplace_back(r.row, r.col);
+    while (d.TakeAnswer(now + 1000, r)) reports.emplace_back(r.row, r.col);
     EXPECT_EQ(keys, c.keys) << c.name;
     EXPECT_EQ(reports, c.reports) << c.name;
+  }
+}
+
+// The answer to a device attributes request (CSI ? ... c) is an answer as
+// well, whole or split, in order with the position reports, never keys;
+// rxvt's Shift-Right, a CSI c without the '?', stays a key.
+TEST(KeyDecoder, DeviceAttributesAreAnAnswer) {
+  using Kind = TerminalAnswer::Kind;
+  struct Row {
+    const char* name;
+    std::vector<Chunk> chunks;
+    std::string keys;
+    std::vector<TerminalAnswer> answers;
+  };
+  const Row rows[] = {
+      {"xterm's", {{"\x1b[?64;1;2;6;9;15;18;21;22c", 0}}, "", {{Kind::DeviceAttributes}}},
+      {"after the position reports",
+       {{"\x1b[2;7R\x1b[3;2R\x1b[?1;2c", 0}},
+       "",
+       {{Kind::Position, 2, 7}, {Kind::Position, 3, 2}, {Kind::DeviceAttributes}}},
+      {"split, between keys",
+       {{"a\x1b[?6", 0}, {"2;22c", 5}, {"b", 6}},
+       "ab",
+       {{Kind::DeviceAttributes}}},
+      {"a byte every 6 ms", Spaced("\x1b[?1;2c", 6), "", {{Kind::DeviceAttributes}}},
+      {"rxvt's Shift-Right", {{"\x1b[c", 0}}, Ext(0x4D), {}},
+  };
+  for (const Row& row : rows) {
+    KeyDecoder d;
+    std::vector<TerminalAnswer> answers;
+    TerminalAnswer a;
+    for (const Chunk& chunk : row.chunks) {
+      d.Feed(chunk.bytes, chunk.atMs);
+      while (d.TakeAnswer(chunk.atMs, a)) answers.push_back(a);
+    }
+    EXPECT_EQ(Decode(d, {}, 1000), row.keys) << row.name;
+    while (d.TakeAnswer(1000, a)) answers.push_back(a);
+    EXPECT_EQ(answers, row.answers) << row.name;
   }
 }
 

@@ -318,9 +318,6 @@ const Bytes Partial = FirstBytes(Rev0Record(5), 60);
 INSTANTIATE_TEST_SUITE_P(
     Files, UpdateShapes,
     ::testing::Values(ShapeCase{"empty schedule", 512, {}, {1}},
-                      ShapeCase{"partial last record dropped", 512,
-                                Concat({Rev0Record(1), Partial}),
-                                Concat({Bytes{1}, Rev1Record(Rev0Record(1), 44)})},
                       ShapeCase{"config just holding byte 394", 395, Rev0Record(2),
                                 Concat({Bytes{1}, Rev1Record(Rev0Record(2), 44)})},
                       ShapeCase{"config too short: auto-adjust", 394, Rev0Record(2),
@@ -328,6 +325,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"longer config", 600, Rev0Record(3),
                                 Concat({Bytes{1}, Rev1Record(Rev0Record(3), 44)})}),
     testing_support::NameFrom(&ShapeCase::what));
+
+struct TrailingCase {
+  const char* what;
+  Bytes schedule;
+  std::string err;
+};
+
+class UpdateTrailingBytes : public ::testing::TestWithParam<TrailingCase> {};
+
+// A revision-0 file that does not end on a whole record is refused: nothing
+// changes (a SCHEDULE.NEW left by an earlier run stays too) and nothing is
+// made.
+TEST_P(UpdateTrailingBytes, AreRefusedAndNothingChanges) {
+  const TrailingCase& c = GetParam();
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 44));
+  dir.Put("SCHEDULE.DAT", c.schedule);
+  const Bytes leftOver = {'o', 'l', 'd'};
+  dir.Put("SCHEDULE.NEW", leftOver);
+  testing_support::UpdateOutput run = RunUpdate(dir);
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(Title, run.out);
+  EXPECT_EQ(c.err, run.err);
+  EXPECT_EQ(c.schedule, dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ(leftOver, dir.Get("SCHEDULE.NEW"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "SCHEDULE.NEW", "VARN.CFG"}), dir.Names());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UpdateTrailingBytes,
+    ::testing::Values(TrailingCase{"two records and 72 bytes",
+                                   Concat({Rev0Record(1), Rev0Record(2),
+                                           FirstBytes(Rev0Record(3), 72)}),
+                                   "SCHEDULE.DAT: 72 bytes after the last whole record\n"},
+                      TrailingCase{"one record and a part", Concat({Rev0Record(1), Partial}),
+                                   "SCHEDULE.DAT: 60 bytes after the last whole record\n"},
+                      TrailingCase{"less than one record", FirstBytes(Rev0Record(4), 113),
+                                   "SCHEDULE.DAT: 113 bytes after the last whole record\n"}),
+    testing_support::NameFrom(&TrailingCase::what));
 
 TEST(Update, TextsAreCopiedWholeWithTheBytesBehindTheirNul) {
   ScratchDir dir;

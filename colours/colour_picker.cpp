@@ -1,5 +1,5 @@
 // PickColor: the 16 x 16 grid of attributes, rows by background.
-#include "colours/color_setup.h"
+#include "colours/colour_setup.h"
 #include "colours/picker_grid.h"
 #include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"

@@ -1,5 +1,5 @@
 // ColorSetup: the list of the 22 colour roles in two columns of 11.
-#include "colours/color_setup.h"
+#include "colours/colour_setup.h"
 
 #include <cstring>
 
