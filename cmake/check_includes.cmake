@@ -10,7 +10,7 @@
 #   colours, schedule, shell              toolkit
 #   setup                                 colours, schedule, shell
 #   setup/program                         everything above, both terminals
-#   update                                records, version
+#   update                                records, version, platform/tty/control_sequences.h
 #   config                                records, version, platform/dos_view.h
 #
 # (Each layer may use the layers below the one it names, too.) tests/,
@@ -65,6 +65,9 @@ set(allowed_update update ${base})
 set(allowed_config config ${base})
 # Single headers a layer may use without the rest of theirs.
 set(allowed_files_config platform/dos_view.h)
+# The table of fixed terminal sequences includes nothing of the project and
+# needs no library: varn-update's few console bytes come from it.
+set(allowed_files_update platform/tty/control_sequences.h)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(failures "")

@@ -9,6 +9,7 @@
 #include "records/path_expand.h"
 #include "records/report_macros.h"
 #include "records/schedule_record.h"
+#include "records/value_rules.h"
 
 namespace config {
 namespace {
@@ -74,9 +75,8 @@ class Checker {
       Say(std::string(key) + ": no end of text in its " + std::to_string(size) + " bytes");
       return;
     }
-    if (text->size() > static_cast<std::size_t>(records::PathMaxLength)) {
-      Say(std::string(key) + ": " + std::to_string(text->size()) +
-          " characters; VARNCFG's editor takes " + std::to_string(records::PathMaxLength));
+    if (std::string problem = records::PathProblem(*text); !problem.empty()) {
+      Say(std::string(key) + ": " + problem);
     }
     if (text->empty()) return;
     // Expanded as VARNCFG's Paths screen expands a path to check it, a
@@ -148,10 +148,10 @@ class Checker {
     const std::optional<std::string> name = SlotText(r.reportName, sizeof r.reportName);
     if (!name) {
       Say(prefix + "reportName: no end of text in its 16 bytes");
-    } else if (!records::CheckReportMacros(name->c_str())) {
+    } else if (std::string problem = records::ReportNameProblem(*name); !problem.empty()) {
       Say(prefix + "reportName: " +
           records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(name->data()), name->size()) +
-          " holds a macro VARNCFG refuses (valid: @@ @DNU @WNU @MNU @MNA @YR2 @YR4)");
+          " " + problem);
     }
     const unsigned type = r.typeAndOptions & records::TypeMask;
     if (type == 0 || type > 0x80 || (type & (type - 1)) != 0) {
@@ -176,7 +176,17 @@ class Checker {
           " is outside 0 to 59");
     }
     const std::optional<std::string> command = SlotText(r.command, sizeof r.command);
-    if (!command) Say(prefix + "command: no end of text in its 80 bytes");
+    if (!command) {
+      Say(prefix + "command: no end of text in its 80 bytes");
+    } else if (std::string problem = records::CommandProblem(*command); !problem.empty()) {
+      Say(prefix + "command: " + problem);
+    }
+    const int year = r.lastRun.year;
+    if (year != 0 && !records::IsCalendarDate(year, r.lastRun.month, r.lastRun.day)) {
+      char date[32];
+      std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, r.lastRun.month, r.lastRun.day);
+      Say(prefix + "lastRun: " + date + " is no day of the calendar");
+    }
   }
 
   const platform::DosView& view_;

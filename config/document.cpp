@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "records/config_record.h"
 #include "records/schedule_record.h"
 
 namespace config {
@@ -82,6 +83,14 @@ Document DescribeFiles(const Bytes& config, const std::optional<Bytes>& schedule
   document.scheduleTail.assign(schedule->begin() + static_cast<std::ptrdiff_t>(at),
                                schedule->end());
   return document;
+}
+
+bool UsableConfig(const Bytes& config) {
+  return config.size() >= records::ConfigSize && config[0] == records::ConfigVersion;
+}
+
+bool ScheduleInScope(const std::optional<Bytes>& schedule) {
+  return !schedule || (!schedule->empty() && (*schedule)[0] == records::ScheduleRevision);
 }
 
 Bytes BuildRecord(const RecordLayout& layout, const Record& record, std::vector<BuildError>& errors,

@@ -59,6 +59,11 @@ Record Describe(const RecordLayout& layout, const std::uint8_t* bytes, std::size
 // (first byte 1, or none) as a document.
 Document DescribeFiles(const Bytes& config, const std::optional<Bytes>& schedule);
 
+// A VARN.CFG VARNCFG reads: at least 512 bytes, byte 0 the record version.
+bool UsableConfig(const Bytes& config);
+// A SCHEDULE.DAT of the revision VARNCFG reads (first byte 1), or none.
+bool ScheduleInScope(const std::optional<Bytes>& schedule);
+
 struct BuildError {
   Position at;
   std::string key;  // the value's key, or "" for the text as a whole

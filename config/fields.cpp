@@ -9,6 +9,7 @@
 #include "records/cp437_text.h"
 #include "records/palette_roles.h"
 #include "records/schedule_record.h"
+#include "records/value_rules.h"
 
 namespace config {
 namespace {
@@ -338,7 +339,8 @@ Shown ShowLastRun(const Field& f, const std::uint8_t* r) {
   const int year = Get16(r + f.offset + YearAt), day = r[f.offset + DayAt],
             month = r[f.offset + MonthAt];
   if (year == 0) return Value::String(Never);
-  if (year > 9999 || day < 1 || day > 31 || month < 1 || month > 12) return std::nullopt;
+  // Only a day of the calendar is shown; any other bytes travel raw.
+  if (!records::IsCalendarDate(year, month, day)) return std::nullopt;
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
   return Value::String(text);
@@ -359,6 +361,7 @@ std::string StoreLastRun(const Field& f, const Value& v, std::uint8_t* r, std::u
   if (year < 1) return "year " + Range(1, 9999);
   if (month < 1 || month > 12) return "month " + Range(1, 12);
   if (day < 1 || day > 31) return "day " + Range(1, 31);
+  if (!records::IsCalendarDate(year, month, day)) return "is no day of the calendar";
   PutBits(r, shown, f.offset, f.width,
           static_cast<std::uint32_t>(year) << (8 * YearAt) |
               static_cast<std::uint32_t>(day) << (8 * DayAt) |

@@ -7,10 +7,13 @@
 
 #include "config/check.h"
 #include "config/document.h"
+#include "config/dry_run.h"
+#include "config/edits.h"
 #include "config/keys.h"
 #include "config/text_reader.h"
 #include "config/text_writer.h"
 #include "config/varn_files.h"
+#include "records/bare_name.h"
 #include "records/config_record.h"
 #include "records/file_io.h"
 #include "records/regular_file.h"
@@ -28,13 +31,24 @@ constexpr const char* Usage =
     "  export             write the text of both files to standard output\n"
     "  import FILE        write both files as the text in FILE (- for standard input) says\n"
     "  get KEY            print one value\n"
-    "  set KEY VALUE      change one value\n"
+    "  set KEY VALUE [KEY VALUE ...]\n"
+    "                     change values, in the order given, in one write\n"
+    "  new-schedule [FIELD VALUE ...]\n"
+    "                     add a schedule entry and print its number\n"
+    "  delete-schedule N  remove schedule entry N; the later ones move up\n"
     "  check              report what VARN or VARNCFG would stumble over\n"
     "\n"
     "Options:\n"
     "  -C DIR             work in DIR instead of the current directory\n"
+    "  --wait SECONDS     wait up to SECONDS for the lock VARNCFG or another varn-config\n"
+    "                     holds (without it, never wait)\n"
+    "  --dry-run          import: print what would change, write nothing\n"
+    "  --force            import: write over an outdated VARN.CFG or SCHEDULE.DAT\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 refused or failed (check: something found), 2 usage\n"
+    "(check: a file could not be read), 3 busy: another program holds the lock.\n"
     "\n"
     "Keys: logFilePath, gechoPath, reportsPath, keepSummaryLog, logLevel, logFileStyle,\n"
     "openedBySetup, importPreset, configAreatagWidth, palette.ROLE, and schedule.N.FIELD\n"
@@ -45,21 +59,30 @@ constexpr const char* Usage =
 constexpr int Ok = 0;
 constexpr int Failed = 1;
 constexpr int UsageError = 2;
+constexpr int Busy = 3;
 constexpr int CheckFound = 1;
 constexpr int CheckUnreadable = 2;
 
-bool Usable(const Bytes& config) {
-  return config.size() >= records::ConfigSize && config[0] == records::ConfigVersion;
-}
+// The most a text may be: far above what export writes of any file.
+constexpr std::size_t MaxTextSize = std::size_t{64} << 20;
+// The errors of one text named each; the rest are counted.
+constexpr std::size_t MaxNamedErrors = 100;
 
-bool ScheduleInScope(const std::optional<Bytes>& schedule) {
-  return !schedule || (!schedule->empty() && (*schedule)[0] == records::ScheduleRevision);
-}
+bool IsBusy(int error) { return error == EWOULDBLOCK || error == EAGAIN; }
+
+struct ImportFlags {
+  bool dryRun = false;
+  bool force = false;
+};
 
 class Command {
  public:
-  Command(std::string directory, const Streams& streams, const records::WriteSteps& steps)
-      : files_(std::move(directory), steps), s_(streams) {}
+  Command(std::string directory, int waitSeconds, const Streams& streams,
+          const records::WriteSteps& steps)
+      : directory_(directory),
+        files_(std::move(directory), steps),
+        wait_(waitSeconds),
+        s_(streams) {}
 
   int Export() {
     if (int status = Load(LockMode::Shared)) return status;
@@ -84,48 +107,100 @@ class Command {
     return Print(PlainValue(*value, field.hex) + "\n");
   }
 
-  int Set(const std::string& key, const std::string& text) {
+  int Set(const std::vector<Change>& changes) {
     if (int status = Load(LockMode::Exclusive)) return status;
     Document document = DescribeFiles(old_.config, old_.schedule);
-    KeyRef ref;
-    if (std::string error = ResolveKey(key, document, ref); !error.empty()) {
-      return Say(key + ": " + error);
-    }
-    Value value;
-    std::string error;
-    if (!ParsePlain(LayoutOf(ref), ref.field, text, value, error)) return Say(key + ": " + error);
-    RecordOf(document, ref).values[ref.field] = value;
-    Files files;
-    std::vector<BuildError> built;
-    if (!BuildFiles(document, files, built)) {
-      return Say(built.front().key + ": " + built.front().message);
-    }
-    return Write(files);
+    if (std::string error = ApplyChanges(document, changes); !error.empty()) return Say(error);
+    return Build(document);
   }
 
-  int Import(const std::string& source) {
+  int NewSchedule(std::vector<Change> changes) {
+    if (int status = Load(LockMode::Exclusive)) return status;
+    Document document = DescribeFiles(old_.config, old_.schedule);
+    const std::size_t number = AppendEntry(document);
+    if (number == 0)
+      return Say(Where(records::ScheduleFileName) +
+                 " holds ten entries, as many as VARNCFG's list takes");
+    for (Change& change : changes)
+      change.key = "schedule." + std::to_string(number) + "." + change.key;
+    if (std::string error = ApplyChanges(document, changes); !error.empty()) return Say(error);
+    if (int status = Build(document)) return status;
+    return Print(std::to_string(number) + "\n");
+  }
+
+  int DeleteSchedule(const std::string& number) {
+    if (int status = Load(LockMode::Exclusive)) return status;
+    Document document = DescribeFiles(old_.config, old_.schedule);
+    const bool digits = !number.empty() && number.size() <= 6 &&
+                        number.find_first_not_of("0123456789") == std::string::npos;
+    const std::size_t n = digits ? std::strtoul(number.c_str(), nullptr, 10) : 0;
+    if (!RemoveEntry(document, n)) {
+      return Say("delete-schedule " + number + ": no such entry; " +
+                 Where(records::ScheduleFileName) + " holds " +
+                 std::to_string(document.schedule.size()) +
+                 (document.schedule.size() == 1 ? " entry" : " entries"));
+    }
+    return Build(document);
+  }
+
+  int Import(const std::string& source, ImportFlags flags) {
     std::string text;
     if (!ReadSource(source, text)) return Failed;
     Files files;
     std::vector<TextError> errors;
     if (!FilesFromText(text, files, errors)) {
-      const std::string name = source == "-" ? "<stdin>" : source;
-      for (const TextError& e : errors) {
+      const std::string name = SourceName(source);
+      const std::size_t named = std::min(errors.size(), MaxNamedErrors);
+      for (std::size_t i = 0; i < named; ++i) {
+        const TextError& e = errors[i];
         std::fprintf(s_.err, "%s:%d:%d: %s\n", name.c_str(), e.at.line, e.at.column,
                      e.message.c_str());
       }
+      if (errors.size() > named) {
+        const std::size_t more = errors.size() - named;
+        std::fprintf(s_.err, "%s: %zu more error%s\n", name.c_str(), more, more == 1 ? "" : "s");
+      }
       return Failed;
     }
-    if (int error = files_.Lock(LockMode::Exclusive, true)) return SystemError(error);
-    if (int error = files_.ReadConfig(old_.config)) return SystemError(error);
+    bool configExists = true;
+    if (flags.dryRun) {
+      if (int error = files_.Lock(LockMode::Shared, false, wait_)) {
+        if (error != ENOENT || files_.failedName() != records::ConfigFileName) {
+          return SystemError(error);
+        }
+        configExists = false;
+      }
+    } else if (int error = files_.Lock(LockMode::Exclusive, true, wait_)) {
+      return SystemError(error);
+    }
+    if (configExists) {
+      if (int error = files_.ReadConfig(old_.config)) return SystemError(error);
+      // An empty VARN.CFG that this run made is no outdated one.
+      configExists = !files_.created();
+    }
     if (int error = files_.ReadSchedule(old_.schedule)) return SystemError(error);
+    if (!flags.force) {
+      if (configExists && !UsableConfig(old_.config)) {
+        return Say(Where(records::OutdatedConfigText) + " (import --force writes over it)");
+      }
+      if (!ScheduleInScope(old_.schedule)) {
+        return Say(Where(records::WrongRevisionText) +
+                   " (varn-update converts a file of revision 0; import --force writes over it)");
+      }
+    }
+    if (flags.dryRun) {
+      std::string lines;
+      for (const std::string& line : DescribeChanges(old_, configExists, files))
+        lines += line + "\n";
+      return Print(lines);
+    }
     return Write(files);
   }
 
   int Check() {
-    if (int error = files_.Lock(LockMode::Shared, false)) {
-      SystemError(error);
-      return CheckUnreadable;
+    if (int error = files_.Lock(LockMode::Shared, false, wait_)) {
+      const int status = SystemError(error);
+      return status == Busy ? Busy : CheckUnreadable;
     }
     if (int error = files_.ReadConfig(old_.config)) {
       SystemError(error);
@@ -152,17 +227,38 @@ class Command {
  private:
   // Locks and reads both files; refuses files VARNCFG would refuse.
   int Load(LockMode mode) {
-    if (int error = files_.Lock(mode, false)) return SystemError(error);
+    if (int error = files_.Lock(mode, false, wait_)) return SystemError(error);
     if (int error = files_.ReadConfig(old_.config)) return SystemError(error);
-    if (!Usable(old_.config)) return Say(records::OutdatedConfigText);
+    if (!UsableConfig(old_.config)) return Say(Where(records::OutdatedConfigText));
     if (int error = files_.ReadSchedule(old_.schedule)) return SystemError(error);
-    if (!ScheduleInScope(old_.schedule)) return Say(records::WrongRevisionText);
+    if (!ScheduleInScope(old_.schedule)) return Say(Where(records::WrongRevisionText));
     return Ok;
+  }
+
+  // The files of the changed document, checked as a whole, in one write.
+  int Build(const Document& document) {
+    Files files;
+    std::vector<BuildError> built;
+    if (!BuildFiles(document, files, built)) {
+      return Say(built.front().key + ": " + built.front().message);
+    }
+    return Write(files);
   }
 
   int Write(const Files& files) {
     if (int error = files_.Write(files, old_)) return SystemError(error);
     return Ok;
+  }
+
+  // A text of the files or a file's name, as the user finds it from where
+  // varn-config was started: under -C the directory goes in front.
+  std::string Where(const std::string& text) const {
+    if (directory_ == ".") return text;
+    return directory_ + (directory_.back() == '/' ? "" : "/") + text;
+  }
+
+  static std::string SourceName(const std::string& source) {
+    return source == "-" ? "<stdin>" : source;
   }
 
   bool ReadSource(const std::string& source, std::string& text) {
@@ -173,13 +269,23 @@ class Command {
     }
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-    const bool failed = std::ferror(in) != 0;
+    bool tooLong = false;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+      if (text.size() + n > MaxTextSize) {
+        tooLong = true;
+        break;
+      }
+      text.append(buffer, n);
+    }
+    const bool failed = !tooLong && std::ferror(in) != 0;
     const int error = errno;
     if (in != s_.in) std::fclose(in);
+    if (tooLong) {
+      std::fprintf(s_.err, "%s: longer than 64 MiB\n", SourceName(source).c_str());
+      return false;
+    }
     if (failed) {
-      std::fprintf(s_.err, "%s: %s\n", source == "-" ? "<stdin>" : source.c_str(),
-                   std::strerror(error));
+      std::fprintf(s_.err, "%s: %s\n", SourceName(source).c_str(), std::strerror(error));
       return false;
     }
     return true;
@@ -199,13 +305,27 @@ class Command {
     return Failed;
   }
 
+  // Reports a failure of the files; Busy when another program holds the lock.
   int SystemError(int error) {
-    std::fprintf(s_.err, "%s: %s\n", files_.failedName().c_str(),
-                 records::ErrorText(error).c_str());
-    return Failed;
+    const std::string& name = files_.failedName();
+    const bool ofFiles = name == records::ConfigFileName || name == records::ScheduleFileName;
+    std::string line = (ofFiles ? Where(name) : name) + ": " + records::ErrorText(error);
+    if (name == records::ConfigFileName && error == ENOENT) {
+      line += directory_ == "." ? " (run varncfg here first, or import a text)"
+                                : " (run varncfg there first, or import a text)";
+    }
+    const bool busy = name == records::ConfigFileName && IsBusy(error);
+    if (busy) {
+      const std::string holder = files_.lockHolder();
+      if (!holder.empty()) line += " (held by " + holder + ")";
+    }
+    std::fprintf(s_.err, "%s\n", line.c_str());
+    return busy ? Busy : Failed;
   }
 
+  std::string directory_;
   VarnFiles files_;
+  int wait_;
   const Streams& s_;
   Files old_;
 };
@@ -215,11 +335,19 @@ int UsageFailure(const Streams& s, const std::string& message) {
   return UsageError;
 }
 
+// KEY VALUE pairs; false for an odd count.
+bool Pairs(const std::vector<std::string>& words, std::vector<Change>& changes) {
+  if (words.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < words.size(); i += 2) changes.push_back({words[i], words[i + 1]});
+  return true;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const Streams& streams,
         const records::WriteSteps& steps) {
   std::string directory = ".";
+  int waitSeconds = 0;
   std::size_t at = 0;
   while (at < args.size()) {
     const std::string& arg = args[at];
@@ -237,26 +365,49 @@ int Run(const std::vector<std::string>& args, const Streams& streams,
       at += 2;
       continue;
     }
+    if (arg == "--wait") {
+      const std::string seconds = at + 1 < args.size() ? args[at + 1] : "";
+      if (seconds.empty() || seconds.size() > 6 ||
+          seconds.find_first_not_of("0123456789") != std::string::npos) {
+        return UsageFailure(streams, "--wait needs a number of seconds");
+      }
+      waitSeconds = std::atoi(seconds.c_str());
+      at += 2;
+      continue;
+    }
     if (arg.size() > 1 && arg[0] == '-') return UsageFailure(streams, "unknown option " + arg);
     break;
   }
   if (at == args.size()) return UsageFailure(streams, "no command given");
   const std::string& command = args[at];
-  const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-                                      args.end());
+  std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
   const auto needs = [&](std::size_t count, const char* what) {
     return rest.size() == count ? std::string() : command + " takes " + what;
   };
-  Command run(directory, streams, steps);
+  Command run(directory, waitSeconds, streams, steps);
   std::string problem;
+  std::vector<Change> changes;
   if (command == "export") {
     if ((problem = needs(0, "no arguments")).empty()) return run.Export();
   } else if (command == "import") {
-    if ((problem = needs(1, "one FILE (- for standard input)")).empty()) return run.Import(rest[0]);
+    ImportFlags flags;
+    while (!rest.empty() && (rest[0] == "--dry-run" || rest[0] == "--force")) {
+      (rest[0] == "--dry-run" ? flags.dryRun : flags.force) = true;
+      rest.erase(rest.begin());
+    }
+    if ((problem = needs(1, "one FILE (- for standard input)")).empty()) {
+      return run.Import(rest[0], flags);
+    }
   } else if (command == "get") {
     if ((problem = needs(1, "one KEY")).empty()) return run.Get(rest[0]);
   } else if (command == "set") {
-    if ((problem = needs(2, "a KEY and a VALUE")).empty()) return run.Set(rest[0], rest[1]);
+    if (!rest.empty() && Pairs(rest, changes)) return run.Set(changes);
+    problem = "set takes a KEY and a VALUE";
+  } else if (command == "new-schedule") {
+    if (Pairs(rest, changes)) return run.NewSchedule(changes);
+    problem = "new-schedule takes FIELD VALUE pairs";
+  } else if (command == "delete-schedule") {
+    if ((problem = needs(1, "one entry number N")).empty()) return run.DeleteSchedule(rest[0]);
   } else if (command == "check") {
     if ((problem = needs(0, "no arguments")).empty()) return run.Check();
   } else {

@@ -5,6 +5,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "config/toml_guard.h"
 #include "records/schedule_record.h"
@@ -14,6 +15,17 @@ namespace {
 
 Position At(const toml::source_region& region) {
   return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+}
+
+// How a field that takes a date or a time as a string writes it.
+std::string StringForm(const std::string& key) {
+  const auto endsWith = [&key](std::string_view name) {
+    return key.size() >= name.size() &&
+           key.compare(key.size() - name.size(), name.size(), name) == 0;
+  };
+  if (endsWith(".notBefore")) return "\"HH:MM\"";
+  if (endsWith(".lastRun")) return "\"YYYY-MM-DD\" or \"never\"";
+  return "";
 }
 
 class Reader {
@@ -71,6 +83,11 @@ class Reader {
       }
       return Value::List(std::move(items));
     }
+    if (const std::string form = StringForm(key);
+        !form.empty() && (node.is_date() || node.is_time() || node.is_date_time())) {
+      Error(node.source(), key, "expects a string " + form);
+      return std::nullopt;
+    }
     Error(node.source(), key, "has a value of a type no field takes");
     return std::nullopt;
   }
@@ -85,12 +102,27 @@ class Reader {
       std::size_t index = from;
       while (index < to && name != layout.fields[index].key) ++index;
       if (index == to) {
-        Error(key.source(), prefix + name, "unknown key");
+        Error(key.source(), prefix + name, UnknownKey(layout, from, to, name, node));
         continue;
       }
       record.values[index] = FieldValue(node, prefix + name);
       record.at[index] = At(node.source());
     }
+  }
+
+  // A name with a dot written bare is read as a table of the part before
+  // the dot: when the two parts make a field's name, the text says to quote it.
+  static std::string UnknownKey(const RecordLayout& layout, std::size_t from, std::size_t to,
+                                const std::string& name, const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr || table->empty()) return "unknown key";
+    const std::string dotted = name + "." + Unshield(table->begin()->first.str());
+    for (std::size_t index = from; index < to; ++index) {
+      if (dotted == layout.fields[index].key) {
+        return "unknown key; a name with a dot is written in quotes: \"" + dotted + "\" = ...";
+      }
+    }
+    return "unknown key";
   }
 
   void ReadRaw(const toml::node& node, const toml::key& rawKey, const std::string& prefix,
@@ -113,7 +145,10 @@ class Reader {
         Error(value.source(), full, "expects the bytes as a string of hex digit pairs");
         continue;
       }
-      record.raw.push_back({std::stoul(name), std::move(bytes), At(value.source())});
+      // At most nine digits: the offset always fits, nothing is cut or thrown.
+      std::size_t offset = 0;
+      std::from_chars(name.data(), name.data() + name.size(), offset);
+      record.raw.push_back({offset, std::move(bytes), At(value.source())});
     }
     std::sort(record.raw.begin(), record.raw.end(),
               [](const RawChunk& a, const RawChunk& b) { return a.offset < b.offset; });
@@ -219,6 +254,32 @@ bool Earlier(const TextError& a, const TextError& b) {
 
 namespace {
 
+// A time or date written bare where a field takes a string ("06:00" is
+// no TOML time, "2024-01-01" a TOML date): the error says to quote it, at
+// the value.
+void BareDateOrTime(std::string_view text, TextError& error) {
+  std::size_t start = 0;
+  for (int line = 1; line < error.at.line && start != std::string_view::npos; ++line) {
+    start = text.find('\n', start);
+    if (start != std::string_view::npos) ++start;
+  }
+  if (start == std::string_view::npos) return;
+  const std::string_view line = text.substr(start, text.find('\n', start) - start);
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return;
+  std::string_view key = line.substr(0, equals);
+  key.remove_prefix(std::min(key.find_first_not_of(" \t"), key.size()));
+  key.remove_suffix(key.size() - std::min(key.find_last_not_of(" \t") + 1, key.size()));
+  const std::size_t value = line.find_first_not_of(" \t", equals + 1);
+  if (value == std::string_view::npos || line[value] < '0' || line[value] > '9') return;
+  for (const char* field : {"notBefore", "lastRun"}) {
+    if (key != field) continue;
+    error.message =
+        std::string(field) + ": expects a string " + StringForm(std::string(".") + field);
+    error.at.column = static_cast<int>(value) + 1;
+  }
+}
+
 // False when the text is no TOML at all; otherwise its document, and the
 // errors of its structure in `errors`.
 bool Parse(std::string_view text, Document& document, std::vector<TextError>& errors) {
@@ -232,7 +293,9 @@ bool Parse(std::string_view text, Document& document, std::vector<TextError>& er
   toml::parse_result result = toml::parse(shielded.text);
   if (!result) {
     const toml::parse_error& error = result.error();
-    errors.push_back({At(error.source()), Unshield(error.description())});
+    TextError named{At(error.source()), Unshield(error.description())};
+    BareDateOrTime(text, named);
+    errors.push_back(named);
     return false;
   }
   Reader reader(errors);
@@ -243,6 +306,10 @@ bool Parse(std::string_view text, Document& document, std::vector<TextError>& er
 }  // namespace
 
 bool FilesFromText(std::string_view text, Files& files, std::vector<TextError>& errors) {
+  // A byte order mark, as some editors write one, is no part of the text.
+  constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+    text.remove_prefix(ByteOrderMark.size());
   Document document;
   if (!Parse(text, document, errors)) return false;
   // The values are checked even when the structure has errors, so that one

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "config/lock_holder.h"
 #include "records/bare_name.h"
 #include "records/file_io.h"
 #include "records/regular_file.h"
@@ -20,16 +21,24 @@ int VarnFiles::Fail(std::string name, int error) {
   return error;
 }
 
-int VarnFiles::Lock(LockMode mode, bool create) {
+int VarnFiles::Lock(LockMode mode, bool create, int waitSeconds) {
   if (int error = dir_.error()) return Fail(directory_, error);
-  int error = config_.Open(mode == LockMode::Shared ? records::ConfigLock::Shared
-                                                    : records::ConfigLock::Exclusive);
-  if (error == ENOENT && create && mode == LockMode::Exclusive) {
-    error = config_.Create();
-    created_ = error == 0;
-  }
+  const LockWait wait(waitSeconds);
+  int error;
+  do {
+    error = config_.Open(mode == LockMode::Shared ? records::ConfigLock::Shared
+                                                  : records::ConfigLock::Exclusive);
+    if (error == ENOENT && create && mode == LockMode::Exclusive) {
+      error = config_.Create();
+      created_ = error == 0;
+    }
+  } while ((error == EWOULDBLOCK || error == EAGAIN) && wait.Pause());
   if (error != 0) return Fail(records::ConfigFileName, error);
   return 0;
+}
+
+std::string VarnFiles::lockHolder() const {
+  return LockHolder(dir_.fd(), dir_.NameOf(records::ConfigFileName));
 }
 
 int VarnFiles::EnterDirectory() {

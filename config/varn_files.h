@@ -1,6 +1,6 @@
 // VARN.CFG and SCHEDULE.DAT in one directory, under the lock every VARN
 // program honours: VARN.CFG locked shared to read, exclusively to write,
-// never waiting (VARNCFG holds it exclusively for its whole run). Every
+// waiting only when asked to (VARNCFG holds it exclusively for its whole run). Every
 // write goes through the records' writers of the two files.
 #pragma once
 
@@ -25,9 +25,11 @@ class VarnFiles {
   VarnFiles& operator=(const VarnFiles&) = delete;
 
   // Opens the directory and VARN.CFG and takes the lock. An exclusive lock
-  // creates VARN.CFG when `create` is set and there is none. 0, or the errno
+  // creates VARN.CFG when `create` is set and there is none. A lock held
+  // elsewhere is waited for up to `waitSeconds`, looked at again every
+  // tenth of a second; with 0 it is EWOULDBLOCK at once. 0, or the errno
   // of the failure; `failedName` says which name it concerns.
-  int Lock(LockMode mode, bool create);
+  int Lock(LockMode mode, bool create, int waitSeconds = 0);
   // The whole of VARN.CFG (empty when this run created it) and of
   // SCHEDULE.DAT (none when there is no such file). 0, or the errno.
   int ReadConfig(Bytes& bytes);
@@ -49,6 +51,11 @@ class VarnFiles {
   // The file the last failure concerns: "VARN.CFG", "SCHEDULE.DAT", or
   // the directory.
   const std::string& failedName() const { return failedName_; }
+  // True when Lock made VARN.CFG (it is empty until Write).
+  bool created() const { return created_; }
+  // What holds the lock that Lock could not take ("varncfg, process 4711"),
+  // or "" when the system does not tell.
+  std::string lockHolder() const;
 
  private:
   int Fail(std::string name, int error);

@@ -29,8 +29,10 @@ enum TerminalState : sig_atomic_t { Untouched = 0, Taken = 1, HandedOn = 2, Left
 struct TerminalSlot {
   volatile sig_atomic_t state = Untouched;
   TerminalAsFound found;
-  char leave[512] = {};
+  char leave[512] = {};  // while taken
   std::size_t leaveLength = 0;
+  char reset[256] = {};  // while handed on
+  std::size_t resetLength = 0;
 };
 TerminalSlot terminal;
 
@@ -133,6 +135,8 @@ void RestoreTerminal() {
   if (state == Taken) {
     WriteBounded(found.fd, terminal.leave, terminal.leaveLength);
     tcflush(found.fd, TCIFLUSH);
+  } else {
+    WriteBounded(found.fd, terminal.reset, terminal.resetLength);
   }
   tcsetattr(found.fd, TCSANOW, &found.modes);
   for (int fd = 0; fd < 3; ++fd) {
@@ -228,8 +232,13 @@ void TerminalTaken(const TerminalAsFound& found, std::string_view leave) {
   Settle();
 }
 
-void TerminalHandedOn() {
-  if (terminal.state != Untouched) terminal.state = HandedOn;
+void TerminalHandedOn(std::string_view reset) {
+  {
+    EndingHeld held;
+    terminal.resetLength = std::min(reset.size(), sizeof terminal.reset);
+    std::memcpy(terminal.reset, reset.data(), terminal.resetLength);
+    if (terminal.state != Untouched) terminal.state = HandedOn;
+  }
   Settle();
 }
 

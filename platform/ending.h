@@ -9,8 +9,9 @@
 //   2. a VARN.CFG this run created and has not saved yet (records'
 //      new-file guard decides whether the file at the name is still it);
 //   3. the terminal, where it is still this program's or nobody's: the
-//      leave bytes (while it is taken), then its modes and the file status
-//      flags of standard input, output and error as found. Its writes give
+//      leave bytes (while it is taken; the reset bytes while it is handed
+//      on), then its modes and the file status flags of standard input,
+//      output and error as found. Its writes give
 //      up after TerminalWriteMs, so a stalled terminal (output stopped, or
 //      nobody reading) never keeps a signalled process alive.
 //
@@ -54,9 +55,10 @@ struct TerminalAsFound {
 // The terminal is this program's now (raw modes, alternate screen): at an
 // end `leave` goes to it first. Puts the handlers in place.
 void TerminalTaken(const TerminalAsFound& found, std::string_view leave);
-// The terminal is handed on as found (to the Alt-Z shell): at an end only
-// its modes and flags are set as found, once the child has ended.
-void TerminalHandedOn();
+// The terminal is handed on as found (to the Alt-Z shell): at an end,
+// once the child has ended, `reset` goes to it (what switches off the
+// modes a child may have left on), then its modes and flags as found.
+void TerminalHandedOn(std::string_view reset);
 // The terminal is given back for a stop: it is the shell's now, and an end
 // meanwhile leaves it so (the handlers stay for the rest).
 void TerminalLeftForStop();

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/host_info.h"
 #include "platform/host_probes.h"
+#include "records/ascii_case.h"
 
 namespace platform {
 
@@ -26,10 +28,9 @@ void ReadRelease(const char* release, std::uint16_t& major, std::uint16_t& minor
   }
 }
 
-bool ContainsIgnoringCase(const char* text, const char* word) {
-  const std::size_t n = std::strlen(word);
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (strncasecmp(p, word, n) == 0) return true;
+bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    if (records::EqualIgnoringCase(text.substr(at, word.size()), word)) return true;
   }
   return false;
 }

@@ -1,8 +1,9 @@
 #include "platform/locale.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
+
+#include "records/ascii_case.h"
 
 namespace platform {
 
@@ -21,8 +22,8 @@ bool LocaleIsUtf8() {
   const std::size_t dot = codeset.find('.');
   if (dot == std::string::npos) return false;
   codeset = codeset.substr(dot + 1, codeset.find('@', dot) - dot - 1);
-  for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return codeset == "utf-8" || codeset == "utf8";
+  return records::EqualIgnoringCase(codeset, "utf-8") ||
+         records::EqualIgnoringCase(codeset, "utf8");
 }
 
 }  // namespace platform

@@ -79,21 +79,37 @@ void RemoveStaleTemporaries(int dir, const std::string& prefix, const std::strin
   closedir(d);
 }
 
-// Last resort: overwrite the file where it is, then cut it to length.
+// Last resort: overwrite the file where it is, then cut it to length. When
+// a step fails, the old bytes are put back as VARN.CFG's are (a file we may
+// write but not read cannot be put back).
 int RewriteInPlace(const ReplaceTarget& target, const std::function<int(FileWriter& out)>& write,
                    const WriteSteps& steps) {
-  FileDescriptor file(openat(target.dir.get(), target.name.c_str(),
-                             O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  constexpr int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  const int dir = target.dir.get();
+  FileDescriptor file(openat(dir, target.name.c_str(), O_RDWR | flags, 0666));
+  const bool canPutBack = file.IsOpen();
+  if (!canPutBack && errno == EACCES)
+    file.Reset(openat(dir, target.name.c_str(), O_WRONLY | flags));
   if (!file.IsOpen()) return errno;
   struct stat st;
   if (fstat(file.get(), &st) != 0) return errno;
   // It may have been swapped for something else since it was looked at.
   if (!S_ISREG(st.st_mode)) return NotRegularFile;
+  std::vector<std::uint8_t> old;
+  if (canPutBack) {
+    if (int error = ReadRestAt(file.get(), 0, old)) return error;
+  }
   FileWriter out(file.get(), steps);
-  if (int error = write(out)) return error;
-  if (int error = steps.truncate(steps.context, file.get(), out.written())) return error;
-  if (int error = steps.syncFile(steps.context, file.get())) return error;
-  return file.Close();
+  int error = write(out);
+  if (error == 0) error = steps.truncate(steps.context, file.get(), out.written());
+  if (error == 0) error = steps.syncFile(steps.context, file.get());
+  if (error == 0) return file.Close();
+  if (canPutBack) {
+    steps.write(steps.context, file.get(), old.data(), old.size(), 0);
+    steps.truncate(steps.context, file.get(), static_cast<off_t>(old.size()));
+    steps.syncFile(steps.context, file.get());
+  }
+  return error;
 }
 
 ReplaceResult ReplaceByRandomName(const ReplaceTarget& target,

@@ -1,7 +1,6 @@
 #include "schedule/groups.h"
 
-#include <cctype>
-
+#include "records/ascii_case.h"
 #include "schedule/choice_mark.h"
 #include "schedule/group_names.h"
 #include "toolkit/dialog_window.h"
@@ -119,7 +118,8 @@ void SelectGroups(Toolkit& tk, SchedulerState& state, const MenuHeader& listWind
       continue;
     }
     if (press.code == KeyEsc) break;
-    std::uint8_t key = static_cast<std::uint8_t>(std::toupper(press.code));
+    std::uint8_t key =
+        static_cast<std::uint8_t>(records::UpperAscii(static_cast<char>(press.code)));
     if (key == KeyEnter) key = static_cast<std::uint8_t>(LetterOf(cursor));
     if (key == '+') {
       set = records::AllGroups;

@@ -18,42 +18,9 @@ using namespace toolkit;
 
 namespace {
 
-// The low byte of a rule: the seven weekday bits (bit 0 Sunday) and daily.
-constexpr unsigned DayBits = records::WhenWeekdayMask | records::WhenDaily;
-constexpr unsigned WeeklyOnSunday = 1u << 0;
-
-}  // namespace
-
-WhenKind KindOf(std::uint16_t whenRule) {
-  if (whenRule & records::WhenMonthly) return WhenKind::Monthly;
-  if (whenRule & records::WhenYearly) return WhenKind::Yearly;
-  if (whenRule & records::WhenDaily) return WhenKind::Daily;
-  return WhenKind::Weekly;
-}
-
-std::uint16_t NextKind(std::uint16_t whenRule) {
-  unsigned rule = whenRule;
-  switch (KindOf(whenRule)) {
-    case WhenKind::Monthly:
-      rule = (rule & ~records::WhenMonthly) | records::WhenYearly;
-      break;
-    case WhenKind::Yearly:
-      rule = (rule & ~records::WhenYearly) | records::WhenDaily;
-      break;
-    case WhenKind::Daily:
-      rule = (rule & ~records::WhenDaily) | WeeklyOnSunday;
-      break;
-    case WhenKind::Weekly:
-      rule = (rule & ~DayBits) | records::WhenMonthly;
-      break;
-  }
-  return static_cast<std::uint16_t>(rule);
-}
-
-namespace {
-
 constexpr int FirstRow = 2, LastIndex = 2, LabelColumn = 2, ValueColumn = 14;
-constexpr int MaxDay = 31, MaxMonth = 12, MaxHour = 23, MaxMinute = 59;
+constexpr int MaxDay = records::MaxDayOfMonth, MaxMonth = records::MaxMonth,
+              MaxHour = records::MaxHour, MaxMinute = records::MaxMinute;
 
 constexpr const char* Labels[] = {"How often", "     \xC0 on", "Not before"};
 constexpr const char* Helps[] = {
@@ -163,8 +130,7 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
     }
   }
   // Every day of the week is the daily rule.
-  if ((whenRule & DayBits) == records::WhenWeekdayMask)
-    whenRule = static_cast<std::uint16_t>((whenRule & ~DayBits) | records::WhenDaily);
+  whenRule = records::SettleWeekdays(whenRule);
 }
 
 }  // namespace schedule

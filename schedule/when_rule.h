@@ -5,17 +5,17 @@
 #include <cstdint>
 
 #include "records/schedule_record.h"
+#include "records/value_rules.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
 namespace schedule {
 
-enum class WhenKind : std::uint8_t { Daily, Weekly, Monthly, Yearly };
-
-// Monthly is looked for first, then yearly, then daily; anything else is weekly.
-WhenKind KindOf(std::uint16_t whenRule);
-// Daily -> weekly on Sunday -> monthly -> yearly -> daily.
-std::uint16_t NextKind(std::uint16_t whenRule);
+// The kinds and their cycle live with the record, where varn-config's set
+// steps a rule as this screen does.
+using records::KindOf;
+using records::NextKind;
+using records::WhenKind;
 
 void EditWhenRule(toolkit::Toolkit& tk, const toolkit::MenuHeader& listWindow,
                   records::ScheduleRecord& entry);

@@ -1,8 +1,10 @@
 #include "setup/program_states.h"
 
 #include <cerrno>
+#include <string>
 
 #include "records/config_file.h"
+#include "records/regular_file.h"
 #include "records/schedule_file.h"
 #include "setup/config_watch.h"
 #include "setup/main_flow.h"
@@ -47,6 +49,12 @@ ProgramStates::ProgramStates(toolkit::Toolkit& tk, platform::DosView& view, cons
 int RunVarncfg(toolkit::Toolkit& tk, ProgramStates& states) {
   ChoosePalette(tk, states.setup);
   tk.InitToolkit();
+  // No other directory stands in for the one VARNCFG was started in.
+  if (int error = states.directory.error()) {
+    const std::string report = states.directory.name() + ": " + records::ErrorText(error) + "\n";
+    tk.screen.Clear();
+    tk.Terminate(1, report.c_str(), stderr);
+  }
   records::ConfigFile file(states.directory, *states.writeSteps);
   return RunSetup(tk, states.setup, file);
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/file_io.h"
 #include "shell/dos_shell_child.h"
 #include "shell/dos_shell_directory.h"
 #include "shell/exec.h"
@@ -19,9 +20,6 @@ namespace shell {
 namespace {
 
 constexpr const char* PromptName = "PROMPT=";
-// The terminal shows its own screen again once it is handed back; the shell
-// starts on a blank one, as the command processor did on the PC.
-constexpr const char* BlankScreen = "\x1b[H\x1b[2J";
 
 bool IsPromptEntry(const std::string& entry) { return entry.starts_with(PromptName); }
 
@@ -43,18 +41,6 @@ std::vector<std::string> ChildEnvironment(const ShellState& state) {
     if (!IsPromptEntry(entry)) list.push_back(entry);
   }
   return list;
-}
-
-void WriteToStandardOutput(const std::string& text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
 }
 
 [[noreturn]] void CannotComeBack(toolkit::Toolkit& tk) {
@@ -100,14 +86,16 @@ void DosShell(toolkit::Toolkit& tk, ShellState& state) {
   if (tk.terminal.Suspend()) {
     RememberedDirectory remembered = RememberDirectory(state.dosView);
     SetPrompt(state.environment);
-    std::string announce = BlankScreen;
-    if (!state.childReadsPrompt) announce += std::string("\r\n") + ReturnSentence + "\r\n";
-    if (state.console) {
-      state.console(announce);
-    } else {
-      // Screen control only where the output is a terminal.
-      if (!::isatty(STDOUT_FILENO)) announce.erase(0, std::strlen(BlankScreen));
-      WriteToStandardOutput(announce);
+    // The terminal has handed over a blank screen; a POSIX shell shows no
+    // PROMPT, so the sentence goes above its prompt first. Not written, it
+    // is only missing: the shell runs all the same.
+    if (!state.childReadsPrompt) {
+      const std::string announce = std::string("\r\n") + ReturnSentence + "\r\n";
+      if (state.console) {
+        state.console(announce);
+      } else {
+        (void)records::WriteAll(STDOUT_FILENO, announce.data(), announce.size());
+      }
     }
     const std::vector<std::string> environment = ChildEnvironment(state);
     if (state.runChild) {

@@ -13,6 +13,7 @@
 #include "platform/ending.h"
 #include "platform/foreground.h"
 #include "platform/signals.h"
+#include "records/file_io.h"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX has no header declare it
 
@@ -73,7 +74,8 @@ void ResetSignalsInChild(const platform::InheritedSignals* signals) {
 
 [[noreturn]] void FailInChild(int reportFd, int stage, int error) {
   const int code = stage * 256 + (error & 0xFF);
-  [[maybe_unused]] const ssize_t ignored = write(reportFd, &code, sizeof code);
+  // Nothing is left to tell a failure of this write to.
+  records::WriteAll(reportFd, &code, sizeof code);
   _exit(127);
 }
 
@@ -216,11 +218,11 @@ std::uint16_t RunChild(const ExecState& state, const std::string& path,
     return static_cast<std::uint16_t>(ResultNotStarted + (forkError & 0xFF));
   }
 
+  // The child writes the errno of a failed exec here; a successful exec
+  // closes the pipe without a byte.
   int code = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &code, sizeof code);
-  } while (got < 0 && errno == EINTR);
+  std::size_t got = 0;
+  records::ReadFull(report[0], &code, sizeof code, got);
   close(report[0]);
 
   int status = 0;
@@ -232,7 +234,7 @@ std::uint16_t RunChild(const ExecState& state, const std::string& path,
     if (!WIFSTOPPED(status)) break;
     PassOnStop(pid);
   }
-  if (got == static_cast<ssize_t>(sizeof code)) {
+  if (got == sizeof code) {
     return static_cast<std::uint16_t>((code >> 8) * 256 + (code & 0xFF));
   }
   return ResultOfStatus(status);

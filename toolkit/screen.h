@@ -83,7 +83,6 @@ class Screen {
   std::uint8_t GetCursorKind() const { return cursorKind_; }
   void PutCharAtCursor(std::uint8_t ch, std::uint8_t attr);
   void SetBlinkMode(bool on);
-  bool BlinkMode() const { return blink_; }
 
   // The cell at (x, y); a blank cell outside the screen.
   Cell CellAt(int x, int y) const;

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
+#include "platform/tty/control_sequences.h"
 #include "records/bare_name.h"
 #include "records/config_record.h"
 #include "records/file_io.h"
@@ -19,12 +21,13 @@
 namespace update {
 namespace {
 
-constexpr const char* ClearScreen = "\x1b[H\x1b[2J";
-constexpr const char* Yellow = "\x1b[1;33m";
-constexpr const char* LightGrey = "\x1b[0;37m";
+namespace sequences = platform::tty::sequences;
+
 // Without colours: yellow (0Eh) is a bright text, light grey the normal one.
-constexpr const char* Bright = "\x1b[1m";
-constexpr const char* Reset = "\x1b[0m";
+constexpr std::string_view Yellow = sequences::BoldYellow;
+constexpr std::string_view LightGrey = sequences::LightGrey;
+constexpr std::string_view Bright = sequences::Bold;
+constexpr std::string_view Reset = sequences::NormalRendition;
 // 0xFA of code page 437, the middle dot; a full stop where the locale
 // cannot show it.
 constexpr const char* Utf8Title = "UPDATE \xC2\xB7 update SCHEDULE.DAT from revision 0 ==> 1\n";
@@ -36,11 +39,11 @@ class UpdateRun {
       : dirFd_(dirFd), console_(console), steps_(steps) {}
 
   int Run() {
-    Say(ClearScreen, console_.colour ? Yellow : Bright);
+    Say(sequences::ClearScreen, console_.colour ? Yellow : Bright);
     Print(console_.utf8 ? Utf8Title : AsciiTitle);
-    Say(console_.colour ? LightGrey : Reset, nullptr);
+    Say(console_.colour ? LightGrey : Reset, {});
     int status = Convert();
-    Say(Reset, nullptr);
+    Say(Reset, {});
     std::fflush(console_.out);
     return status;
   }
@@ -158,10 +161,11 @@ class UpdateRun {
 
   void Print(const char* text) { std::fputs(text, console_.out); }
 
-  void Say(const char* first, const char* second) {
+  // Screen control only where the output is a terminal.
+  void Say(std::string_view first, std::string_view second) {
     if (!console_.terminal) return;
-    std::fputs(first, console_.out);
-    if (second) std::fputs(second, console_.out);
+    std::fwrite(first.data(), 1, first.size(), console_.out);
+    std::fwrite(second.data(), 1, second.size(), console_.out);
   }
 
   const int dirFd_;

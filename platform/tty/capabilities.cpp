@@ -95,6 +95,12 @@ bool LoadTerminalCaps(const char* term, bool utf8, bool noColour, TerminalCaps& 
   caps.enableAcs = Str("enacs");
   caps.enterAcs = Str("smacs");
   caps.exitAcs = Str("rmacs");
+  caps.scrollRegion = Str("csr");  // padding holds no parameter: taken off before expanding
+  caps.insertOff = Str("rmir");
+  caps.autowrapOn = Str("smam");
+  caps.autowrapOff = Str("rmam");
+  caps.normalKeys = Str("rmkx");
+  caps.clearScreen = Str("clear");
   const std::string acsc = Str("acsc");
   if (!caps.enterAcs.empty())
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)

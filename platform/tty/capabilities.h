@@ -30,6 +30,13 @@ struct TerminalCaps {
   std::string hideCursor, showCursor;         // civis, cnorm
   std::string resetCursorShape;               // Se
   std::string enableAcs, enterAcs, exitAcs;   // enacs, smacs, rmacs
+  // What a take-back switches off or back (terminal_modes.h); empty where
+  // the entry lacks the capability.
+  std::string scrollRegion;             // csr, its parameters unexpanded
+  std::string insertOff;                // rmir
+  std::string autowrapOn, autowrapOff;  // smam, rmam
+  std::string normalKeys;               // rmkx
+  std::string clearScreen;              // clear
   // acsc: the terminal's character for each DEC line-drawing key, or 0.
   std::array<char, 128> acs{};
   // In a UTF-8 locale under a tmux or screen TERM: the multiplexer itself

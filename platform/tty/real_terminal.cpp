@@ -18,7 +18,9 @@
 #include "platform/ending.h"
 #include "platform/foreground.h"
 #include "platform/locale.h"
+#include "platform/tty/control_sequences.h"
 #include "platform/tty/signal_guard.h"
+#include "platform/tty/terminal_modes.h"
 
 namespace platform {
 
@@ -91,24 +93,7 @@ bool NoColourWanted() {
   return v != nullptr && *v != '\0';
 }
 
-// Modes another program may have switched on and left behind (the Alt-Z
-// shell's programs, or whatever ran while this one was stopped): mouse
-// reports, bracketed paste and focus events would arrive as sequences no
-// key sends, application cursor keys and keypad are not what is expected,
-// and a shifted or redesignated character set garbles every screen. Off,
-// each time the terminal is taken and given back.
-std::string ForeignModesOff() {
-  return "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"  // mouse reports
-         "\x1b[?2004l\x1b[?1004l"                        // bracketed paste, focus events
-         "\x1b[?1l\x1b>"                                 // normal cursor keys and keypad
-         "\x0f\x1b(B";                                   // G0, and G0 is ASCII
-}
-
 bool InForeground() { return tcgetpgrp(InputFd) == getpgrp(); }
-
-// An ending signal may cut into a sequence being written: CAN ends it
-// unexecuted, so the leave bytes that follow are read as they are.
-constexpr const char* CutSequenceEnd = "\x18";
 
 }  // namespace
 
@@ -178,7 +163,7 @@ void RealTerminal::WatchSignals() {
   asFound.fd = OutputFd;
   asFound.modes = found_;
   std::copy(std::begin(foundFlags_), std::end(foundFlags_), asFound.flags);
-  ending::TerminalTaken(asFound, CutSequenceEnd + LeaveSequence());
+  ending::TerminalTaken(asFound, std::string(tty::sequences::CutSequenceEnd) + LeaveSequence());
 }
 
 void RealTerminal::TakeTerminal(bool dropTypedKeys) {
@@ -189,7 +174,7 @@ void RealTerminal::TakeTerminal(bool dropTypedKeys) {
   if (dropTypedKeys) decoder_.Clear();
   const Size now = QuerySize();
   if (now.cols > 0 && now.rows > 0) visible_ = now;
-  Send(ForeignModesOff() + writer_.EnterSequence());
+  Send(TakeBackSequence());
   writer_.Invalidate();
   owned_ = true;
   inBackground_ = false;
@@ -206,13 +191,11 @@ void RealTerminal::GiveBack() {
   // shell's already; touching them would only stop the program. An ending
   // signal meanwhile gives the terminal back itself: nothing here holds it
   // off, so a terminal that takes no output cannot keep it waiting.
-  if (!inBackground_) {
-    tcflush(InputFd, TCIFLUSH);
-    Send(LeaveSequence());
-    tcsetattr(InputFd, TCSADRAIN, &found_);
-    PutBackFileFlags();
-  }
-  ending::TerminalHandedOn();
+  if (!inBackground_) HandOn();
+  // An end while the child runs writes after the child: any string its
+  // output left open is ended first there too.
+  ending::TerminalHandedOn(std::string(tty::sequences::StringEnd) +
+                           tty::ForeignModesOff(writer_.caps()));
   tty::signal_guard::RestoreHandlers();
 }
 
@@ -222,10 +205,32 @@ void RealTerminal::PutBackFileFlags() const {
   }
 }
 
+// In this order: the end of any string a child's output left open (until
+// it ends the terminal takes every byte for the string's text), the modes
+// other programs leave on, the alternate screen and, on it, the child's
+// drawing modes off. The drawing modes are reset on the alternate screen:
+// DECSTBM and DECOM home the cursor, and on the normal screen the shell's
+// cursor is the one saved on entering the alternate screen and put back at
+// the end.
+std::string RealTerminal::TakeBackSequence() {
+  std::string out(tty::sequences::StringEnd);
+  out += tty::ForeignModesOff(writer_.caps());
+  out += writer_.EnterSequence();
+  out += tty::ChildDrawingModesOff(writer_.caps(), visible_.rows);
+  return out;
+}
+
+void RealTerminal::HandOn() {
+  tcflush(InputFd, TCIFLUSH);
+  Send(LeaveSequence());
+  tcsetattr(InputFd, TCSADRAIN, &found_);
+  PutBackFileFlags();
+}
+
 // The character set is reset after the normal screen is back: leaving the
 // alternate screen restores the one saved on entering it.
 std::string RealTerminal::LeaveSequence() const {
-  return writer_.LeaveSequence() + ForeignModesOff();
+  return writer_.LeaveSequence() + tty::ForeignModesOff(writer_.caps());
 }
 
 void RealTerminal::Send(const std::string& bytes) {
@@ -267,10 +272,7 @@ bool RealTerminal::StopHandingBack() {
   // In the background, or still given back, the terminal is not ours.
   if (!lost_ && !inBackground_ && !handedBack_) {
     AwaitAnswers();
-    tcflush(InputFd, TCIFLUSH);
-    Send(LeaveSequence());
-    tcsetattr(InputFd, TCSADRAIN, &found_);
-    PutBackFileFlags();
+    HandOn();
     handedBack_ = true;
   }
   // Stopped, the terminal is the shell's: an end meanwhile leaves it so.
@@ -290,13 +292,16 @@ bool RealTerminal::TakeBackAfterStop() {
   ClaimForeground(InputFd);
   inBackground_ = !InForeground();
   if (inBackground_) return false;
-  if (handedBack_) {
-    // Given back for the stop: the modes the shell may have changed since
-    // are the ones to give back at the end.
-    handedBack_ = false;
-    termios now{};
-    if (tcgetattr(InputFd, &now) == 0) found_ = now;
+  // The shell has had the terminal: the modes it left (the user may have
+  // changed them, stty erase) are the ones to give back at the end. Where
+  // this program's own raw modes are still in force (a stop nobody saw, or
+  // a shell that puts a job's modes back at fg) the modes found stay.
+  termios now{};
+  if (tcgetattr(InputFd, &now) == 0 &&
+      (handedBack_ || (now.c_lflag & (ICANON | ECHO | ISIG)) != 0)) {
+    found_ = now;
   }
+  handedBack_ = false;
   // Keys typed before the stop, and after the shell's fg, are this
   // program's: they stay.
   TakeTerminal(false);
@@ -399,9 +404,16 @@ int RealTerminal::ReadByte() {
   }
 }
 
+// The child starts on a blank screen, as the command processor did on the
+// PC: the normal screen still shows what was there before this program.
 bool RealTerminal::Suspend() {
   if (shut_ || !owned_) return false;
+  const bool shown = !inBackground_;
   GiveBack();
+  if (shown) {
+    const std::string& clear = writer_.caps().clearScreen;
+    Send(clear.empty() ? std::string(tty::sequences::ClearScreen) : clear);
+  }
   return true;
 }
 
@@ -447,10 +459,11 @@ void RealTerminal::BlankUserRows() {
   int first = rows;
   while (first > 0 && blank(first - 1)) --first;
   if (first == rows || cols <= 0) return;
-  std::string out = "\x1b[0m\x1b[" + std::to_string(first + 1) + ";1H\x1b[J";
-  const int row = std::clamp(lastFrame_.cursorRow, 1, std::max(1, rows));
-  const int col = std::clamp(lastFrame_.cursorCol, 1, std::max(1, cols));
-  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  std::string out(tty::sequences::NormalRendition);
+  out += tty::sequences::CursorTo(first + 1, 1);
+  out += tty::sequences::EraseBelow;
+  out += tty::sequences::CursorTo(std::clamp(lastFrame_.cursorRow, 1, std::max(1, rows)),
+                                  std::clamp(lastFrame_.cursorCol, 1, std::max(1, cols)));
   Send(out);
 }
 

@@ -61,6 +61,13 @@ class RealTerminal final : public Terminal {
   // what was typed before (for another program) is dropped.
   void TakeTerminal(bool dropTypedKeys);
   void GiveBack();
+  // The two places the terminal changes hands; whatever is switched on for
+  // this program alone is switched here. TakeBackSequence: what taking the
+  // terminal sends, at start and after every hand-on (the Alt-Z shell, a
+  // stop). HandOn: the normal screen and the modes as found, for the
+  // shell, for a stop and at the end; LeaveSequence is its bytes.
+  std::string TakeBackSequence();
+  void HandOn();
   std::string LeaveSequence() const;
   // The file status flags of the terminal's descriptors as found at start.
   void PutBackFileFlags() const;

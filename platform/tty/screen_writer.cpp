@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/tty/control_sequences.h"
 #include "records/cp437.h"
 
 namespace platform::tty {
@@ -39,13 +40,13 @@ std::string ScreenWriter::EnterSequence() {
 }
 
 std::string ScreenWriter::LeaveSequence() const {
-  std::string out = "\x1b[0m";
+  std::string out(sequences::NormalRendition);
   if (UsesAcs()) out += caps_.exitAcs;
   // No terminal reliably reports its cursor shape, so the shape the user
   // configured (DECSCUSR 0) is put back; terminfo's Se names a fixed shape
   // (a steady block on xterm) and would replace a blinking or bar cursor.
   if (caps_.cursorShapes)
-    out += "\x1b[0 q";
+    out += sequences::UserCursorShape;
   else
     out += caps_.resetCursorShape;
   out += caps_.showCursor;
@@ -212,7 +213,9 @@ void ScreenWriter::SetCursor(const Frame& frame, Size visible, std::string& out)
   if (frame.cursor == CursorShape::Hidden) {
     out += caps_.hideCursor;
   } else {
-    if (caps_.cursorShapes) out += frame.cursor == CursorShape::Underline ? "\x1b[4 q" : "\x1b[2 q";
+    if (caps_.cursorShapes)
+      out += frame.cursor == CursorShape::Underline ? sequences::UnderlineCursor
+                                                    : sequences::BlockCursor;
     if (cursorShape_ <= 0) out += caps_.showCursor;
   }
   cursorShape_ = shape;
@@ -226,9 +229,9 @@ void ScreenWriter::Render(const Frame& frame, Size visible, std::string& out) {
   width_ = std::max(0, visible.cols);
   height_ = std::max(0, visible.rows);
   if (full_) {
-    out += "\x1b[0m";
+    out += sequences::NormalRendition;
     if (acsOn_) out += caps_.exitAcs;
-    out += "\x1b[H\x1b[2J";
+    out += sequences::ClearScreen;
     row_ = col_ = 0;
     pen_ = TextStyle{};
     penKnown_ = true;

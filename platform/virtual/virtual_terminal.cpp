@@ -6,7 +6,9 @@
 namespace platform {
 
 VirtualTerminal::VirtualTerminal(int cols, int rows, bool monochrome)
-    : cols_(cols), rows_(rows), monochrome_(monochrome),
+    : cols_(cols),
+      rows_(rows),
+      monochrome_(monochrome),
       cells_(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows)) {}
 
 void VirtualTerminal::PushKeys(std::string_view bytes) {
@@ -46,6 +48,7 @@ void VirtualTerminal::Present(const Frame& frame) {
   cursorCol_ = frame.cursorCol;
   cursorRow_ = frame.cursorRow;
   cursor_ = frame.cursor;
+  blink_ = frame.blink;
 }
 
 int VirtualTerminal::ReadByte() {

@@ -34,6 +34,9 @@ class VirtualTerminal : public Terminal {
   int CursorCol() const { return cursorCol_; }
   int CursorRow() const { return cursorRow_; }
   CursorShape Cursor() const { return cursor_; }
+  // Whether attribute bit 7 blinks in the last frame (else it brightens the
+  // background).
+  bool Blink() const { return blink_; }
   int PresentCount() const { return presents_; }
   bool Suspended() const { return suspended_; }
   bool ShutDown() const { return shutdown_; }
@@ -53,6 +56,7 @@ class VirtualTerminal : public Terminal {
   std::deque<std::uint8_t> keys_;
   int cursorCol_ = 1, cursorRow_ = 1;
   CursorShape cursor_ = CursorShape::Hidden;
+  bool blink_ = false;
   int presents_ = 0;
   bool suspended_ = false;
   bool shutdown_ = false;

@@ -176,7 +176,8 @@ TEST(Check, ExitsWithTwoWhenAFileCannotBeRead) {
   ScratchDir dir;
   auto run = RunConfig(dir, {"check"});
   EXPECT_EQ(2, run.status);
-  EXPECT_EQ("VARN.CFG: No such file or directory\n", run.err);
+  EXPECT_EQ("VARN.CFG: No such file or directory (run varncfg here first, or import a text)\n",
+            run.err);
 
   dir.Put("VARN.CFG", NewConfig());
   mkdir((dir / "SCHEDULE.DAT").c_str(), 0755);

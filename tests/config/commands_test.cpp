@@ -178,7 +178,8 @@ TEST(Set, ChangesTheBytesOfOneFieldAndNothingElse) {
       {{"schedule.1.options", ""}, "SCHEDULE.DAT", 21, {0x01, 0x00}},
       {{"schedule.1.options", "Include hidden,Include visible"}, "SCHEDULE.DAT", 21, {0x01, 0x60}},
       {{"schedule.1.when", "Yearly"}, "SCHEDULE.DAT", 23, {0x00, 0x02}},
-      {{"schedule.1.when", "Weekly"}, "SCHEDULE.DAT", 23, {0x00, 0x00}},
+      // Stepped into weekly as the When screen steps it: on Sunday.
+      {{"schedule.1.when", "Weekly"}, "SCHEDULE.DAT", 23, {0x01, 0x00}},
       {{"schedule.2.days", "Sun, Sat"}, "SCHEDULE.DAT", 116 + 22, {0x41, 0x00}},
       {{"schedule.2.dayOfMonth", "31"}, "SCHEDULE.DAT", 116 + 24, {31}},
       {{"schedule.2.notBefore", "23:59"}, "SCHEDULE.DAT", 116 + 27, {59, 23, 0, 0}},
@@ -279,7 +280,8 @@ TEST(Export, RefusesFilesVarncfgRefuses) {
   ScratchDir empty;
   const auto run = RunConfig(empty, {"export"});
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("VARN.CFG: No such file or directory\n", run.err);
+  EXPECT_EQ("VARN.CFG: No such file or directory (run varncfg here first, or import a text)\n",
+            run.err);
 }
 
 TEST(CommandLine, HelpVersionDirectoryAndUsageErrors) {

@@ -190,16 +190,21 @@ TEST(Lock, EveryCommandIsRefusedWhileVarncfgHoldsVarnCfg) {
     std::vector<std::string> args;
     int status;
   } cases[] = {
-      {{"export"}, 1},
-      {{"get", "logFilePath"}, 1},
-      {{"set", "logFileStyle", "Binkley"}, 1},
-      {{"import", "-"}, 1},
-      {{"check"}, 2},
+      {{"export"}, 3},
+      {{"get", "logFilePath"}, 3},
+      {{"set", "logFileStyle", "Binkley"}, 3},
+      {{"set", "logFileStyle", "Binkley", "logLevel", "Verbose"}, 3},
+      {{"new-schedule"}, 3},
+      {{"delete-schedule", "1"}, 3},
+      {{"import", "-"}, 3},
+      {{"import", "--dry-run", "-"}, 3},
+      {{"check"}, 3},
   };
   for (const auto& c : cases) {
     const auto run = RunConfig(dir, c.args, WithInput(text));
     EXPECT_EQ(c.status, run.status) << c.args[0];
-    EXPECT_EQ("VARN.CFG: Resource temporarily unavailable\n", run.err) << c.args[0];
+    EXPECT_EQ("VARN.CFG: Resource temporarily unavailable" + HeldByThisTest() + "\n", run.err)
+        << c.args[0];
     EXPECT_EQ("", run.out) << c.args[0];
   }
   EXPECT_EQ(config, dir.Get("VARN.CFG"));
@@ -214,8 +219,8 @@ TEST(Lock, ReadersShareTheLockWithOtherReaders) {
   EXPECT_EQ(0, RunConfig(dir, {"get", "logLevel"}).status);
   EXPECT_EQ(0, RunConfig(dir, {"check"}).status);
   const auto set = RunConfig(dir, {"set", "logLevel", "Verbose"});
-  EXPECT_EQ(1, set.status);
-  EXPECT_EQ("VARN.CFG: Resource temporarily unavailable\n", set.err);
+  EXPECT_EQ(3, set.status);
+  EXPECT_EQ("VARN.CFG: Resource temporarily unavailable" + HeldByThisTest() + "\n", set.err);
   close(fd);
 }
 

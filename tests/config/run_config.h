@@ -33,6 +33,15 @@ inline ConfigOptions WithInput(std::string text) {
   return options;
 }
 
+// How varn-config names this test program when it holds the lock:
+// " (held by NAME, process PID)".
+inline std::string HeldByThisTest() {
+  const Bytes comm = FileBytes("/proc/self/comm");
+  std::string name(comm.begin(), comm.end());
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return " (held by " + name + ", process " + std::to_string(getpid()) + ")";
+}
+
 inline std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Runs `varn-config ARGS...` with the working directory `cwd`.

@@ -106,7 +106,8 @@ TEST(WriteFaults, EachStepOfImportAndSetFailingLeavesTheFilesWhole) {
 
     EXPECT_TRUE(failing.Failed());
     EXPECT_EQ(1, run.status);
-    EXPECT_EQ(c.told, run.err);
+    // Under -C the file is named with its directory.
+    EXPECT_EQ(dir.path().string() + "/" + c.told, run.err);
     EXPECT_EQ(c.newSchedule ? clean.Get("SCHEDULE.DAT") : OldSchedule, dir.Get("SCHEDULE.DAT"));
     EXPECT_EQ(c.newConfig ? clean.Get("VARN.CFG") : OldConfig, dir.Get("VARN.CFG"));
     EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
@@ -124,7 +125,8 @@ TEST(WriteFaults, ImportIntoAnEmptyDirectoryLeavesNothingWhenAStepFails) {
     const InProcessRun run = RunWith(dir, {"import", "-"}, BothChange, failing.steps());
     EXPECT_TRUE(failing.Failed());
     EXPECT_EQ(1, run.status);
-    EXPECT_EQ(nth == 1 ? "SCHEDULE.DAT: Input/output error\n" : "VARN.CFG: Input/output error\n",
+    EXPECT_EQ(dir.path().string() + (nth == 1 ? "/SCHEDULE.DAT: Input/output error\n"
+                                              : "/VARN.CFG: Input/output error\n"),
               run.err);
     EXPECT_EQ(std::vector<std::string>{}, dir.Names());
   }

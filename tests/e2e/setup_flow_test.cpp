@@ -365,5 +365,31 @@ TEST_F(SetupFlowE2eTest, ALongLogFilePathAcceptedWithEnterIsSavedWhole) {
   EXPECT_FALSE(fs::exists(session.Dir() / "LOGS" / log.substr(8, 57)));
 }
 
+// The node of a first week: VARN's directory is drive F:, GE names GEcho's
+// directory in host form, and the log path refers to it. $[GE] stands for
+// F:\GECHO, so the existing directory is accepted as it is.
+TEST_F(SetupFlowE2eTest, AHostFormGeStandsInItsDosFormOnAnotherDrive) {
+  Bytes file = PatternedConfig(512);
+  const std::string log = "$[GE]\\LOGS\\GECHO.LOG";
+  std::copy(log.begin(), log.end(), file.begin() + 90);
+  file[90 + log.size()] = '\0';
+  WriteBytes(Cfg(), file);
+  fs::create_directories(session.Dir() / "gecho" / "LOGS");
+  session.environment = {"VARN_DRIVES=C=/;F=" + session.Dir().string(),
+                         "GE=" + (session.Dir() / "gecho").string()};
+  session.Start();
+  ASSERT_TRUE(session.WaitFor(" Main ")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor(" Paths \xE2\x95\x95")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor(log)) << session.Screen();
+  session.Keys("Enter");
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitForGone(" Paths \xE2\x95\x95")) << session.Screen();
+  session.Keys("Escape");  // nothing changed: no question
+  ASSERT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(FileBytes(Cfg()), file);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -67,6 +67,28 @@ TEST_F(ShellE2eTest, FromTheMainMenuAndBackToTheSameScreen) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// What the normal screen showed before VARNCFG started is not the shell's:
+// the shell starts on a blank screen, the sentence on its second row.
+TEST(ShellScreenE2eTest, TheShellStartsOnABlankScreen) {
+  VarncfgSession session;
+  session.WriteConfig();
+  session.Start();
+  session.Pty().Show("the user's own screen\r\n$ varncfg\r\n");
+  ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  session.Keys("M-z");
+  ASSERT_TRUE(session.WaitFor(Sentence)) << session.Screen();
+  const std::vector<std::string> lines = session.Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], Sentence);
+  for (std::size_t row = 3; row < lines.size(); ++row) EXPECT_EQ(lines[row], "") << row;
+  session.Type("exit");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // A signal VARNCFG was started with ignored stays ignored for the shell's
 // programs; one VARNCFG handles itself (SIGTERM) is back at its default.
 TEST(ShellSignalsE2eTest, TheShellGetsTheSignalsVarncfgWasStartedWith) {

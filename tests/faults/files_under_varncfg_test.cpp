@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "tests/faults/config_bytes.h"
@@ -82,6 +83,37 @@ TEST(FirstStart, EndedBeforeTheFirstSaveLeavesNoVarnCfg) {
           << c.name << ": status " << status;
     }
     EXPECT_FALSE(fs::exists(dir / "VARN.CFG")) << c.name;
+  }
+}
+
+// Another program puts its own VARN.CFG where the first start made the
+// empty one: bytes written into that file, or another file renamed onto
+// the name. SIGTERM then ends VARNCFG and leaves that file byte for byte.
+TEST(FirstStart, SigtermLeavesAVarnCfgOfAnotherProgram) {
+  const Bytes theirs = PatternedConfig(512);
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> putTheirs;
+  } cases[] = {
+      {"written into", [&](const fs::path& dir) { WriteBytes(dir / "VARN.CFG", theirs); }},
+      {"renamed onto the name",
+       [&](const fs::path& dir) {
+         WriteBytes(dir / "THEIRS.CFG", theirs);
+         fs::rename(dir / "THEIRS.CFG", dir / "VARN.CFG");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    PtySession p(VarncfgIn(dir.path()));
+    ASSERT_TRUE(MadeOnFirstStart(p, dir));
+    p.Send(term::Enter);
+    ASSERT_TRUE(p.WaitFor("Scheduler"));
+    c.putTheirs(dir.path());
+    ::kill(p.pid(), SIGTERM);
+    const int status = p.WaitExit();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_EQ(FileBytes(dir / "VARN.CFG"), theirs);
   }
 }
 

@@ -3,6 +3,7 @@
 // shell's programs leave behind, a terminal without an alternate screen,
 // and no TERM at all. Read back on a libvterm screen.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -228,6 +229,187 @@ TEST(TerminalControl, StoppedDuringAltZAndContinuedLeavesTheTerminalToTheShell) 
   EXPECT_TRUE(s.WaitFor("status-0-"));
   s.Send("exit\r");
   EXPECT_NE(s.WaitExit(), -1);
+}
+
+// `command` (VARNCFG, or what execs it) typed into the job-control shell,
+// and VARNCFG's first screen up: its process id, or -1.
+pid_t StartedFromAJobControlShell(PtySession& s, const std::string& command) {
+  if (!s.WaitFor("$ ")) return -1;
+  // set -b: the shell tells of a job's stop at once, not at its next prompt.
+  s.Send("set -b; " + command + "\r");
+  if (!Started(s)) return -1;
+  const std::vector<pid_t> children = ChildrenOf(s.pid());
+  return children.size() == 1 ? children[0] : -1;
+}
+
+// Stopped with kill -TSTP, VARNCFG has given the terminal back (the normal
+// screen, cleared before) and the job-control shell reports the stop.
+::testing::AssertionResult StoppedAndGivenBack(PtySession& s) {
+  return s.WaitUntil(
+      [&] { return !s.AltScreen() && s.Screen().find("Stopped") != std::string::npos; },
+      "the stop, with the terminal given back");
+}
+
+// kill -TSTP, fg, and kill -TSTP again: the second stop gives the terminal
+// back as the first did, and fg brings VARNCFG back each time.
+TEST(TerminalControl, EveryStopAskedFromOutsideGivesTheTerminalBack) {
+  Scratch dir;
+  testing_support::PtyOptions options = Varncfg(dir);
+  InAJobControlShell(options);
+  PtySession s(options);
+  const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
+  ASSERT_GT(varncfg, 0);
+  for (std::size_t stop = 1; stop <= 3; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    ::kill(varncfg, SIGTSTP);
+    ASSERT_TRUE(StoppedAndGivenBack(s));
+    s.Send("clear; fg\r");
+    ASSERT_TRUE(s.WaitFor(MainMenu));
+    EXPECT_TRUE(RawModes(s.ModesNow()));
+  }
+  s.Send(term::Esc);
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+  s.Send("exit\r");
+  EXPECT_NE(s.WaitExit(), -1);
+}
+
+// Started with SIGTSTP ignored, VARNCFG is not stopped by it: the menu
+// goes on answering keys.
+TEST(TerminalControl, AStopStartedIgnoredStaysIgnored) {
+  Scratch dir;
+  testing_support::PtyOptions options = Varncfg(dir);
+  InAJobControlShell(options);
+  PtySession s(options);
+  const pid_t varncfg = StartedFromAJobControlShell(
+      s, "env --ignore-signal=TSTP " + std::string(VARN_BUILD_DIR) + "/varncfg");
+  ASSERT_GT(varncfg, 0);
+  ::kill(varncfg, SIGTSTP);
+  s.Send(term::Down);
+  ASSERT_TRUE(s.WaitFor(BarOnOptions));
+  EXPECT_TRUE(s.AltScreen());
+  s.Send(term::Esc);
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+  s.Send("echo status-$?-\r");
+  EXPECT_TRUE(s.WaitFor("status-0-"));
+  s.Send("exit\r");
+  EXPECT_NE(s.WaitExit(), -1);
+}
+
+// The user changes the terminal's modes while VARNCFG is stopped (stty
+// erase), by kill -TSTP (the terminal given back) or kill -STOP (the shell
+// takes it as VARNCFG had it): those are the modes in force after fg, and
+// after the end.
+TEST(TerminalControl, ModesChangedWhileStoppedStayInForce) {
+  for (int stop : {SIGTSTP, SIGSTOP}) {
+    SCOPED_TRACE(strsignal(stop));
+    Scratch dir;
+    testing_support::PtyOptions options = Varncfg(dir);
+    InAJobControlShell(options);
+    PtySession s(options);
+    ASSERT_NE(s.ModesBefore().c_cc[VERASE], 0x18);
+    const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
+    ASSERT_GT(varncfg, 0);
+    ::kill(varncfg, stop);
+    if (stop == SIGTSTP) {
+      ASSERT_TRUE(StoppedAndGivenBack(s));
+    } else {
+      ASSERT_TRUE(s.WaitFor("Stopped"));
+    }
+    ASSERT_TRUE(s.WaitUntil([&] { return !RawModes(s.ModesNow()); }, "the shell's own modes"));
+    s.Send("clear; stty erase '^X'; echo erase-$((1+1))-set\r");
+    ASSERT_TRUE(s.WaitFor("erase-2-set"));
+    s.Send("fg\r");
+    ASSERT_TRUE(s.WaitUntil(
+        [&] { return RawModes(s.ModesNow()) && s.Screen().find(MainMenu) != std::string::npos; },
+        "VARNCFG back"));
+    EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18) << "after fg";
+    s.Send(term::Esc);
+    ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+    EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18) << "after the end";
+    s.Send("stty -a | grep -o 'erase = [^;]*'\r");
+    EXPECT_TRUE(s.WaitFor("erase = ^X"));
+    s.Send("exit\r");
+    EXPECT_NE(s.WaitExit(), -1);
+  }
+}
+
+// A program sets O_NONBLOCK on the terminal (standard input, output and
+// error share one open file with the user's shell, which would then fail
+// its reads): in the Alt-Z shell, or from elsewhere while VARNCFG runs.
+// VARNCFG takes the terminal back with the file status flags as found at
+// its start, and leaves them so at the end.
+TEST(TerminalControl, TheTerminalsFileFlagsAreGivenBackAsFound) {
+  const struct {
+    const char* name;
+    bool inShell;
+  } rows[] = {{"set in the Alt-Z shell", true}, {"set while VARNCFG runs", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scratch dir;
+    PtySession s(Varncfg(dir));
+    ASSERT_TRUE(s.WaitFor(BarOnPaths));
+    const int flags = s.FileFlags();
+    ASSERT_EQ(flags & O_NONBLOCK, 0);
+    if (row.inShell) {
+      s.Send("\x1bz");
+      ASSERT_TRUE(s.WaitFor(Sentence));
+      s.Send(
+          "perl -MFcntl -e 'fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or "
+          "die'; exit\r");
+      ASSERT_TRUE(s.WaitFor(MainMenu));
+      s.Settle();
+      EXPECT_EQ(s.FileFlags(), flags) << "taken back";
+    } else {
+      s.SetFileFlags(flags | O_NONBLOCK);
+    }
+    s.Send(term::Down);
+    ASSERT_TRUE(s.WaitFor(BarOnOptions));
+    s.Send(term::Esc);
+    EXPECT_EQ(s.WaitExitCode(), 0);
+    EXPECT_EQ(s.FileFlags(), flags) << "at the end";
+  }
+}
+
+// Ended while the Alt-Z shell runs, where no job-control shell is above
+// VARNCFG (a script started it), VARNCFG takes the shell along: the shell
+// hangs up as with the terminal, VARNCFG ends by the signal, and the
+// terminal is given back, without the modes the shell's programs left on.
+// The script goes on.
+TEST(TerminalControl, AnEndDuringTheAltZShellTakesTheShellAlong) {
+  const struct {
+    int signal;
+    const char* shell;
+  } rows[] = {{SIGTERM, "/bin/sh"}, {SIGHUP, "/bin/bash"}, {SIGTERM, "/bin/bash"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(strsignal(row.signal)) + ", " + row.shell);
+    Scratch dir;
+    testing_support::PtyOptions options = Varncfg(dir);
+    options.program = "/bin/sh";
+    options.args = {
+        "-c", std::string(VARN_BUILD_DIR) + "/varncfg; echo script-goes-on-$?; exec sleep 60"};
+    options.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                   std::string("SHELL=") + row.shell, "HOME=" + dir.path().string()};
+    PtySession s(options);
+    ASSERT_TRUE(Started(s));
+    const std::vector<pid_t> varncfg = ChildrenOf(s.pid());
+    ASSERT_EQ(varncfg.size(), 1u);
+    s.Send("\x1bz");
+    ASSERT_TRUE(s.WaitFor(Sentence));
+    // A program there leaves mouse reports on.
+    s.Send("printf '\\033[?1000h'; echo shell-$((6*7))\r");
+    ASSERT_TRUE(s.WaitFor("shell-42"));
+    ASSERT_NE(s.AnswerTo(TerminalAction::MouseClick), "");
+    const std::vector<pid_t> shell = ChildrenOf(varncfg[0]);
+    ASSERT_EQ(shell.size(), 1u);
+    ::kill(varncfg[0], row.signal);
+    EXPECT_TRUE(s.WaitFor("script-goes-on-" + std::to_string(128 + row.signal)));
+    const bool gone = s.WaitUntil([&] { return ::kill(shell[0], 0) != 0 && errno == ESRCH; },
+                                  "the Alt-Z shell to end");
+    EXPECT_TRUE(gone);
+    if (!gone) ::kill(shell[0], SIGKILL);
+    EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
+    EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), "") << "mouse reports";
+  }
 }
 
 // Alt-Z and Enter in one write: the shell opens, and after it the Enter

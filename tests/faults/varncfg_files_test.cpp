@@ -93,6 +93,30 @@ TEST(UnprivilegedVarncfg, FilesItMayNotWriteEndTheRunUnchanged) {
   }
 }
 
+// Started in a directory it can no longer reach by its name (a directory
+// above it was closed to the user after the start): VARNCFG says so and
+// ends, and works in no other directory.
+TEST(UnprivilegedVarncfg, ADirectoryThatCannotBeHeldIsToldAndNothingElseStandsIn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  Scratch dir;
+  const fs::path above = dir / "above", home = above / "varn";
+  fs::create_directories(home);
+  ::chown(above.c_str(), testing_support::NobodyId, testing_support::NobodyId);
+  ::chmod(home.c_str(), 0777);
+  WriteBytes(home / "VARN.CFG", PatternedConfig(512));
+  const FileState before = StateOf(home / "VARN.CFG");
+  testing_support::PtyOptions options =
+      VarncfgIn(home, [&above] { return BecomeNobody() && ::chmod(above.c_str(), 0) == 0; });
+  options.errors = dir / "stderr";
+  PtySession p(options);
+  const int status = p.WaitExit();
+  ::chmod(above.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(Errors(dir), home.string() + ": Permission denied\n");
+  EXPECT_TRUE(StateOf(home / "VARN.CFG") == before);
+}
+
 TEST(UnprivilegedVarncfg, SavesAFileOfAnotherOwnerInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
   Scratch dir;

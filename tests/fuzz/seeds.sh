@@ -64,6 +64,14 @@ case $name in
       "$program" -C "$demo/r" export >"$dir/raw-$n"
     done
     printf '[config]\n[config.raw]\n1 = "zz"\n[[schedule]]\nmonth = 13\n' >"$dir/errors"
+    # Commands behind a NUL, each word after a NUL: several pairs of set,
+    # a new entry, a deletion.
+    words() { printf '\0%s' "$@"; }
+    { cat "$dir/demo"; words set schedule.1.when Weekly schedule.1.days 'Mon, Fri' logLevel Verbose; } >"$dir/set-pairs"
+    { cat "$dir/demo"; words set schedule.1.when Daily reportsPath 'C:\OUT'; } >"$dir/set-step"
+    { cat "$dir/least"; words new-schedule reportName WEEK@WNU.TXT when Weekly days Mon lastRun 2024-02-29; } >"$dir/new-schedule"
+    { cat "$dir/raw-2"; words new-schedule; } >"$dir/new-schedule-raw"
+    { cat "$dir/demo"; words delete-schedule 1; } >"$dir/delete-schedule"
     ;;
   *)
     echo "seeds.sh: no seeds for $name" >&2

@@ -322,6 +322,32 @@ TEST(SaveSchedule, OwnerThatCannotBeKeptMeansRewritingInPlace) {
   EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
 }
 
+// The in-place rewrite puts the old bytes back when one of its steps fails.
+TEST(SaveSchedule, AFailedRewriteInPlaceLeavesTheOldFile) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
+  for (const auto step : {testing_support::Step::Write, testing_support::Step::Truncate,
+                          testing_support::Step::SyncFile}) {
+    SCOPED_TRACE(testing_support::StepName(step));
+    ScratchDir dir;
+    chown(dir.path().c_str(), 65534, 65534);
+    Bytes longer(1 + 9 * 115, 0x77);
+    longer[0] = 1;
+    dir.Put("SCHEDULE.DAT", longer);
+    chmod((dir / "SCHEDULE.DAT").c_str(), 0666);  // root's file, writable by all
+    const ino_t oldInode = StatOf(dir / "SCHEDULE.DAT").st_ino;
+
+    const int error = testing_support::RunAsNobody([&] {
+      const testing_support::FailingSteps failing(step, 1, EIO);
+      return records::SaveSchedule(ListOf(2), dir.path(), failing.steps());
+    });
+
+    EXPECT_EQ(EIO, error);
+    EXPECT_EQ(oldInode, StatOf(dir / "SCHEDULE.DAT").st_ino);
+    EXPECT_EQ(longer, dir.Get("SCHEDULE.DAT"));
+    EXPECT_EQ(std::vector<std::string>{"SCHEDULE.DAT"}, dir.Names());
+  }
+}
+
 TEST(SaveSchedule, DirectoryWithoutRoomForATemporaryFileMeansRewritingInPlace) {
   if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
   ScratchDir dir;  // root's, not writable by nobody

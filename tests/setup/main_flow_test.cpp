@@ -65,7 +65,7 @@ TEST_F(MainFlowTest, EscAtTheFirstRunGivesBackTheScreenBelowTheHeader) {
   EXPECT_EQ(terminal.CursorCol(), 5);
   EXPECT_EQ(terminal.CursorRow(), 7);
   EXPECT_EQ(terminal.Cursor(), platform::CursorShape::Underline);
-  EXPECT_TRUE(tk.screen.BlinkMode());
+  EXPECT_TRUE(terminal.Blink());
 }
 
 TEST_F(MainFlowTest, TheCursorRowIsKeptBetweenSevenAndTheSeparator) {

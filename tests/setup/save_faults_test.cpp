@@ -86,6 +86,27 @@ TEST_F(SaveFaultsTest, AFailedScheduleSaveIsShownAndLeavesNoTemporary) {
   }
 }
 
+// The last entry deleted: SCHEDULE.DAT is removed, and a failure of the
+// removal or of the directory's flush after it is shown the same way.
+TEST_F(SaveFaultsTest, AFailedRemovalOfTheScheduleIsShown) {
+  for (const Step step : {Step::Remove, Step::SyncDirectory}) {
+    SCOPED_TRACE(testing_support::StepName(step));
+    WriteBytes(Home("VARN.CFG"), PatternedConfig(512));
+    WriteBytes(Home("SCHEDULE.DAT"), ScheduleOf(1));
+    const FailingSteps failing(step, 1, EIO);
+    Keys(Down + Down + Enter + Del + "y" + Esc);
+    Then(
+        [&] {
+          EXPECT_TRUE(Shows("SCHEDULE.DAT: Input/output error")) << ScreenText();
+          EXPECT_TRUE(failing.Failed());
+          EXPECT_EQ(fs::exists(Home("SCHEDULE.DAT")), step == Step::Remove);
+        },
+        " " + Esc);
+    EXPECT_EQ(RunProgram(failing.steps()), 0);
+    fs::remove(Home("SCHEDULE.DAT"));
+  }
+}
+
 // VARN.CFG's own write in place: the changed record is put back out of the
 // file when a later step fails, the user is back in the main menu with the
 // changes, and dropping them at the end leaves the file as it was.

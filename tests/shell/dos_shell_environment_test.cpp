@@ -19,7 +19,8 @@ TEST_F(DosShellTest, APosixShellGetsTheSentenceAndNoPrompt) {
   EXPECT_EQ(state.environment, own);
   const std::vector<std::string> child = {"PATH=/usr/bin:/bin", "HOME=/home/sysop"};
   EXPECT_EQ(childEnvironment, child);
-  EXPECT_EQ(console, "\x1b[H\x1b[2J\r\nUse the EXIT command to return to VARNCFG.\r\n");
+  // The screen is blanked by the terminal as it is handed over.
+  EXPECT_EQ(console, "\r\nUse the EXIT command to return to VARNCFG.\r\n");
 }
 
 TEST_F(DosShellTest, ACommandProcessorThatReadsPromptGetsIt) {
@@ -28,7 +29,7 @@ TEST_F(DosShellTest, ACommandProcessorThatReadsPromptGetsIt) {
   const std::vector<std::string> both = {"PATH=/usr/bin:/bin", "HOME=/home/sysop", Prompt};
   EXPECT_EQ(state.environment, both);  // added at the end when there was none
   EXPECT_EQ(childEnvironment, both);
-  EXPECT_EQ(console, "\x1b[H\x1b[2J");  // the blank screen only
+  EXPECT_EQ(console, "");  // the terminal's blank screen only
 }
 
 TEST_F(DosShellTest, EveryShellSetsTheSameTextAgain) {

@@ -31,6 +31,22 @@ TEST_F(ExecRunTest, ExitCodesAndSignals) {
   for (const Case& c : cases) EXPECT_EQ(Script(c.body), c.result) << c.body;
 }
 
+// Started with SIGCHLD ignored, where the system would reap the child
+// before it could be waited for, the child's exit status still comes back;
+// the disposition stays as found.
+TEST_F(ExecRunTest, TheExitStatusComesBackWithSigchldStartedIgnored) {
+  struct sigaction ignore {
+  }, found{}, after{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGCHLD, &ignore, &found);
+  const std::uint16_t results[] = {Script("exit 5"), Script("kill -TERM $$")};
+  sigaction(SIGCHLD, &found, &after);
+  EXPECT_EQ(results[0], 0x0005);
+  EXPECT_EQ(results[1], 0x020F);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
 TEST_F(ExecRunTest, CtrlCInTheChildDoesNotEndVarncfg) {
   // The child sends SIGINT to its parent, which ignores it while it waits.
   EXPECT_EQ(Script("kill -INT $PPID; exit 3"), 0x0003);

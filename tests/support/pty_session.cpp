@@ -498,6 +498,8 @@ void PtySession::StopOutput(bool stopped) { ::tcflow(slave_, stopped ? TCOOFF : 
 
 int PtySession::FileFlags() const { return ::fcntl(slave_, F_GETFL); }
 
+void PtySession::SetFileFlags(int flags) { ::fcntl(slave_, F_SETFL, flags); }
+
 termios PtySession::ModesNow() const {
   termios t{};
   ::tcgetattr(slave_, &t);

@@ -145,6 +145,8 @@ class PtySession {
   // The file status flags (F_GETFL) of the open file the program's
   // standard input, output and error share.
   int FileFlags() const;
+  // Sets them, as another program on the same terminal may.
+  void SetFileFlags(int flags);
   termios ModesNow() const;
   const termios& ModesBefore() const { return before_; }
   // Bytes typed but not yet read by anyone on the terminal.
