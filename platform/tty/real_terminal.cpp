@@ -21,6 +21,7 @@
 #include "platform/tty/control_sequences.h"
 #include "platform/tty/signal_guard.h"
 #include "platform/tty/terminal_modes.h"
+#include "records/file_io.h"
 
 namespace platform {
 
@@ -227,29 +228,31 @@ void RealTerminal::HandOn() {
   PutBackFileFlags();
 }
 
-// The character set is reset after the normal screen is back: leaving the
+// What gives the terminal back, the one place it is made: every end writes
+// it (Shutdown, a stop asked from outside, and platform/ending.h at exit
+// and on an ending signal; while the terminal is handed on to the Alt-Z
+// shell that writes the string end and ForeignModesOff alone). The
+// character set is reset after the normal screen is back: leaving the
 // alternate screen restores the one saved on entering it.
 std::string RealTerminal::LeaveSequence() const {
   return writer_.LeaveSequence() + tty::ForeignModesOff(writer_.caps());
 }
 
+// A terminal that takes output slowly (non-blocking, EAGAIN) is waited
+// for; one that takes nothing, or fails, is gone.
 void RealTerminal::Send(const std::string& bytes) {
   if (lost_) return;
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      if (errno == EAGAIN) {
-        pollfd p{OutputFd, POLLOUT, 0};
-        poll(&p, 1, 100);
-      }
-    } else {
-      lost_ = true;  // the terminal is gone
-      return;
-    }
-  }
+  const int error =
+      records::TransferAll(bytes.size(), done, EIO, [&](std::size_t at, std::size_t left) {
+        for (;;) {
+          const ssize_t n = write(OutputFd, bytes.data() + at, left);
+          if (n >= 0 || errno != EAGAIN) return n;
+          pollfd p{OutputFd, POLLOUT, 0};
+          poll(&p, 1, 100);
+        }
+      });
+  if (error != 0) lost_ = true;
 }
 
 bool RealTerminal::CheckScreen() {

@@ -114,6 +114,24 @@ TEST(WriteFaults, EachStepOfImportAndSetFailingLeavesTheFilesWhole) {
   }
 }
 
+// An import that drops the bytes behind the record cuts VARN.CFG short; a
+// failure of the cut or of a later step puts the bytes and the length back.
+TEST(WriteFaults, ACutOfVarnCfgThatFailsLeavesItWhole) {
+  Bytes longer = OldConfig;
+  for (unsigned char c : {'T', 'A', 'I', 'L'}) longer.push_back(c);
+  for (const Step step : {Step::Truncate, Step::Write, Step::SyncFile}) {
+    SCOPED_TRACE(StepName(step));
+    ScratchDir dir;
+    dir.Put("VARN.CFG", longer);
+    const FailingSteps failing(step, 1, EIO);
+    const InProcessRun run = RunWith(dir, {"import", "-"}, "[config]\n", failing.steps());
+    EXPECT_TRUE(failing.Failed());
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(dir.path().string() + "/VARN.CFG: Input/output error\n", run.err);
+    EXPECT_EQ(longer, dir.Get("VARN.CFG"));
+  }
+}
+
 // A VARN.CFG that import makes goes again when a step fails, and nothing
 // of the failed write stays.
 TEST(WriteFaults, ImportIntoAnEmptyDirectoryLeavesNothingWhenAStepFails) {

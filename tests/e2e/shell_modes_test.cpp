@@ -1,7 +1,10 @@
-// Modes a program in the Alt-Z shell leaves behind, or that were set before
-// VARNCFG started: each run edits the log file path with a shell in the
-// middle and must end on exactly the screen of a run whose shell changed
-// nothing, every cell with its colours and renditions.
+// Modes a program in the Alt-Z shell leaves behind, or one run while
+// VARNCFG was stopped, or that were set before VARNCFG started: each run
+// edits the log file path with a shell or a stop in the middle and must end
+// on exactly the screen of a run whose shell changed nothing, every cell
+// with its colours and renditions.
+#include <signal.h>
+
 #include <vector>
 
 #include "shell_session.h"
@@ -15,6 +18,9 @@ struct ModesCase {
   const char* name;
   const char* beforeStart;  // shown on the terminal before VARNCFG draws
   const char* inShell;      // printf's format, run in the Alt-Z shell
+  // Not empty: no shell, but a stop (kill -STOP) during which the shell
+  // that got the terminal and a program run from it show these bytes.
+  const char* whileStopped = "";
 };
 
 const ModesCase Cases[] = {
@@ -27,6 +33,7 @@ const ModesCase Cases[] = {
     {"insert mode", "", "\\033[4h"},
     {"the reverse screen", "", "\\033[?5h"},
     {"all of them before the start", "\x1b[4h\x1b[?5h\x1b[3;7r\x1b[?6h", ""},
+    {"all of them while stopped", "", "", "\x1b[4h\x1b[?5h\x1b[3;7r\x1b[?6h"},
 };
 
 std::vector<testing_support::Cell> Cells(testing_support::PtySession& pty) {
@@ -49,11 +56,23 @@ std::vector<testing_support::Cell> EditAroundTheShell(const ModesCase& c, std::s
   session.Keys("Enter");  // edit Logfile
   session.Type("C:\\VA");
   EXPECT_TRUE(session.WaitFor("C:\\VA")) << session.Screen();
-  session.Keys("M-z");
-  EXPECT_TRUE(session.WaitFor(Sentence)) << session.Screen();
-  session.Type(std::string("printf '") + c.inShell + "'; exit");
-  session.Keys("Enter");
-  EXPECT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  if (*c.whileStopped != '\0') {
+    testing_support::PtySession& pty = session.Pty();
+    ::kill(pty.pid(), SIGSTOP);
+    pty.Settle();
+    // What a job-control shell does at the stop: its modes, its screen.
+    pty.SetModes(pty.ModesBefore());
+    pty.Show(std::string("\x1b[?1049l\x1b[2J$ fg\r\n") + c.whileStopped);
+    EXPECT_TRUE(session.WaitForGone("C:\\VA")) << session.Screen();
+    ::kill(pty.pid(), SIGCONT);
+    EXPECT_TRUE(session.WaitFor("C:\\VA")) << session.Screen();
+  } else {
+    session.Keys("M-z");
+    EXPECT_TRUE(session.WaitFor(Sentence)) << session.Screen();
+    session.Type(std::string("printf '") + c.inShell + "'; exit");
+    session.Keys("Enter");
+    EXPECT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  }
   session.Type("RN\\LOG");
   EXPECT_TRUE(session.WaitFor("C:\\VARN\\LOG")) << session.Screen();
   std::vector<testing_support::Cell> cells = Cells(session.Pty());

@@ -121,22 +121,32 @@ TEST(TerminalAfterTheEnd, ASignalStartedIgnoredStaysIgnored) {
 // SIGTERM, with the modes and the file status flags given back (the leave
 // bytes cannot reach a terminal that takes nothing).
 TEST(TerminalAfterTheEnd, AStalledTerminalDoesNotKeepASignalledProgramAlive) {
-  Scratch dir;
-  WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
-  PtySession p(VarncfgIn(dir.path()));
-  ASSERT_TRUE(p.WaitFor("Pathnames to use."));
-  p.Settle();
-  const int flags = p.FileFlags();
-  p.StopOutput(true);
-  // Each key moves the bar: a screen change the terminal does not take.
-  for (int i = 0; i < 4; ++i) p.Send(term::Down + term::Up);
-  ::kill(p.pid(), SIGTERM);
-  const int status = p.WaitExit();
-  p.StopOutput(false);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_TRUE(SameModes(p.ModesNow(), p.ModesBefore()));
-  EXPECT_EQ(p.FileFlags(), flags);
+  const struct {
+    const char* name;
+    std::function<void(PtySession&, bool)> stall;  // true: stall, false: go on
+  } cases[] = {
+      {"output stopped (XOFF)", [](PtySession& p, bool on) { p.StopOutput(on); }},
+      {"nobody reads", [](PtySession& p, bool on) { p.StopReading(on, on); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+    PtySession p(VarncfgIn(dir.path()));
+    ASSERT_TRUE(p.WaitFor("Pathnames to use."));
+    p.Settle();
+    const int flags = p.FileFlags();
+    c.stall(p, true);
+    // Each key moves the bar: a screen change the terminal does not take.
+    for (int i = 0; i < 4; ++i) p.Send(term::Down + term::Up);
+    ::kill(p.pid(), SIGTERM);
+    const int status = p.WaitExit();
+    c.stall(p, false);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(SameModes(p.ModesNow(), p.ModesBefore()));
+    EXPECT_EQ(p.FileFlags(), flags);
+  }
 }
 
 // Keys typed ahead of the Esc that ends the run do not reach the shell the

@@ -40,6 +40,7 @@ records/file_io.h|#include <toolkit/screen.h>|yes
 records/file_io.cpp|#  include   <platform/dos_view.h>|yes
 config/run.cpp|#include <setup/main_flow.h>|yes
 update/main.cpp|#include "tests/support/scratch_dir.h"|yes
+setup/main_flow.cpp|#include <tests/support/scratch_dir.h>|yes
 toolkit/screen.cpp|#include <records/file_io.h>|no
 records/file_io.cpp|#include <vector>|no
 records/file_io.cpp|#include <version>|no

@@ -139,5 +139,27 @@ TEST_F(SaveFaultsTest, AFailedConfigSaveIsShownAndPutsTheOldRecordBack) {
   }
 }
 
+// A VARN.CFG this run created: a failed first save leaves it empty again,
+// so that however the run ends it is not taken for a saved file.
+TEST_F(SaveFaultsTest, AFailedFirstSaveOfANewVarnCfgLeavesItEmpty) {
+  for (const Step step : {Step::Write, Step::SyncFile}) {
+    SCOPED_TRACE(testing_support::StepName(step));
+    const FailingSteps failing(step, 1, EIO);
+    // Space creates it, any key closes the import's box, Esc asks to save.
+    Keys(" ");
+    Then([&] { EXPECT_TRUE(Shows("GE environment variable not set")) << ScreenText(); },
+         " " + Esc + "y");
+    Then(
+        [&] {
+          EXPECT_TRUE(Shows("VARN.CFG: Input/output error")) << ScreenText();
+          EXPECT_TRUE(failing.Failed());
+          EXPECT_EQ(FileBytes(Home("VARN.CFG")), Bytes{});
+        },
+        " " + Esc + "n");
+    EXPECT_EQ(RunProgram(failing.steps()), 0);
+    EXPECT_FALSE(fs::exists(Home("VARN.CFG")));
+  }
+}
+
 }  // namespace
 }  // namespace setup::testing

@@ -305,7 +305,7 @@ std::size_t PtySession::FillOutputLine() {
 
 bool PtySession::Drain(int waitMs) {
   if (const int next = DeliverDueAnswers(); next >= 0 && next < waitMs) waitMs = next;
-  if (master_ < 0) {
+  if (master_ < 0 || !reading_) {
     if (waitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     return false;
   }
@@ -489,6 +489,25 @@ void PtySession::CloseMaster() {
 }
 
 void PtySession::StopOutput(bool stopped) { ::tcflow(slave_, stopped ? TCOOFF : TCOON); }
+
+void PtySession::StopReading(bool stopped, bool fill) {
+  reading_ = !stopped;
+  if (!fill) return;
+  // A file of its own on the terminal, so that O_NONBLOCK stays off the
+  // program's.
+  const char* name = ::ttyname(slave_);
+  const int writer = name != nullptr ? ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK) : -1;
+  if (writer < 0) return;
+  // Until the queue takes nothing more even after a while: the system
+  // moves part of it on to the reading side's own buffer meanwhile.
+  const std::string spaces(4096, ' ');
+  pollfd room{writer, POLLOUT, 0};
+  do {
+    while (::write(writer, spaces.data(), spaces.size()) > 0) {
+    }
+  } while (::poll(&room, 1, 200) > 0);
+  ::close(writer);
+}
 
 int PtySession::FileFlags() const { return ::fcntl(slave_, F_GETFL); }
 

@@ -142,6 +142,10 @@ class PtySession {
   // The terminal's output stops (as an XOFF from a terminal that flow
   // controls does) or goes on again: a program's writes then wait.
   void StopOutput(bool stopped);
+  // Nobody reads the terminal's output any more (or again): waits read
+  // nothing meanwhile. Fill: another writer first fills the terminal's
+  // output queue, so the program's next write waits.
+  void StopReading(bool stopped, bool fill = false);
   // The file status flags (F_GETFL) of the open file the program's
   // standard input, output and error share.
   int FileFlags() const;
@@ -181,6 +185,7 @@ class PtySession {
 
   std::unique_ptr<Vt> vt_;
   int master_ = -1, slave_ = -1;
+  bool reading_ = true;
   pid_t pid_ = -1;
   bool reaped_ = false;
   int status_ = -1;

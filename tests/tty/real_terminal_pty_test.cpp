@@ -47,12 +47,14 @@ bool SameModes(const termios& a, const termios& b) {
 // bounded; the child is killed if it outlives the test.
 class EchoSession {
  public:
-  explicit EchoSession(int cols = 80, int rows = 25) {
+  // `fileFlags`: more file status flags on the terminal the program finds.
+  explicit EchoSession(int cols = 80, int rows = 25, int fileFlags = 0) {
     log_ = (dir_ / "keys").string();
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+    if (fileFlags != 0) fcntl(slave_, F_SETFL, fcntl(slave_, F_GETFL) | fileFlags);
     tcgetattr(slave_, &before_);
     pid_ = fork();
     if (pid_ == 0) {
@@ -207,6 +209,26 @@ TEST(RealTerminalPty, EndingSignalsRestoreTheModesAndEndByTheSameSignal) {
     const std::size_t leave = s.Output().rfind("\x1b[?1049l");
     EXPECT_NE(leave, std::string::npos) << strsignal(sig);
   }
+}
+
+// A terminal that takes output slowly: non-blocking as found at the start,
+// and nothing read for a while, so the writes meet EAGAIN once the pty is
+// full. The first screen (60000 shades, more than a pty holds) still
+// arrives whole, and the terminal is not taken for lost.
+TEST(RealTerminalPty, ANonBlockingTerminalThatTakesOutputSlowlyGetsTheWholeScreen) {
+  constexpr int Cols = 400, Rows = 150;
+  EchoSession s(Cols, Rows, O_NONBLOCK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // nobody reads meanwhile
+  standin::Terminal screen(Rows, Cols, standin::Repeats::None);
+  s.Attach(screen, false);
+  ASSERT_TRUE(s.WaitReady()) << s.Keys();
+  std::string shades;
+  for (int c = 0; c < Cols; ++c) shades += "\u2592";
+  EXPECT_TRUE(s.PumpUntil([&] { return screen.Row(Rows - 1) == shades; })) << screen.Row(Rows - 1);
+  s.Send("q");
+  const int status = s.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << s.Keys();
 }
 
 TEST(RealTerminalPty, SuspendHandsTheTerminalBackAsFound) {
