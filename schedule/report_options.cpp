@@ -59,7 +59,7 @@ void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::Sched
     }
     WriteWidth(box, entry.areatagWidth);
 
-    std::uint8_t key = ReadKeyCode(tk);
+    std::uint8_t key = box.ReadBarKey(current, LastIndex, FirstRow);
     if (key == KeyEsc) break;
     if (key == KeyEnter && current < WidthIndex) {
       flags ^= static_cast<std::uint16_t>(1u << (records::FirstOptionBit + current));

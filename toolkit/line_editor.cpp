@@ -6,6 +6,7 @@
 
 #include "records/ascii_case.h"
 #include "toolkit/keys.h"
+#include "toolkit/pointer.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -70,7 +71,15 @@ class LineEditor {
 
     for (;;) {
       s.SetCursorXY(x_ + pos_, y_);
-      const KeyPress key = ReadKeyPress(tk_);
+      const KeyOrClick in = ReadKeyOrClick(tk_, Wheel::Ignored);
+      if (in.click) {
+        // A column of the field: Home, then Right up to it (the keys stop
+        // at the text's end).
+        if (ClickIn(in, x_, y_, maxLen_))
+          tk_.PushPointedKeys(ExtendedKeys(ScanHome, 1) + ExtendedKeys(ScanRight, in.col - x_));
+        continue;
+      }
+      const KeyPress key = in.key;
       if (key.extended) {
         Extended(key.code);
         continue;
