@@ -4,6 +4,7 @@
 
 #include "toolkit/keys.h"
 #include "toolkit/menu_items.h"
+#include "toolkit/pointer.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -123,12 +124,32 @@ class MenuRun {
     }
   }
 
+  // A click on a selectable item's row inside the frame: the moves to it
+  // and Enter. Anywhere else, nothing.
+  std::string KeysForClick(const KeyOrClick& in) const {
+    int target = -1;
+    for (int i = 0; i < MaxMenuItems; ++i)
+      if (selectable_[i] && ClickIn(in, table_.x + 1, ItemRow(table_, i), table_.width - 2))
+        target = i;
+    if (target < 0) return {};
+    const bool down = target >= current_;
+    int steps = 0;
+    for (int at = current_; at != target && steps < MaxMenuItems; ++steps)
+      at = down ? Next(at) : Previous(at);
+    return ExtendedKeys(down ? ScanDown : ScanUp, steps) + static_cast<char>(KeyEnter);
+  }
+
   std::uint8_t Select() {
     current_ = First();
     ShowCurrentHelp();
     for (;;) {
       PaintBar(tk_.Attr(WindowSelected));
-      const KeyPress key = ReadKeyPress(tk_);
+      const KeyOrClick in = ReadKeyOrClick(tk_, Wheel::UpDown);
+      if (in.click) {
+        tk_.PushPointedKeys(KeysForClick(in));
+        continue;
+      }
+      const KeyPress key = in.key;
       if (key.extended) {
         const int target = MoveFor(key.code);
         if (target < 0) continue;

@@ -374,6 +374,7 @@ void RealTerminal::Repaint() {
 int RealTerminal::ReadByte() {
   char buffer[256];
   for (;;) {
+    if (decoder_.TakeMouse(NowMs(), mouse_)) return MouseInput;
     if (const int key = decoder_.Poll(NowMs()); key >= 0) return key;
     if (lost_ || !owned_) return NoMoreInput;
     // A continue or a resize is let in only while waiting: one that came

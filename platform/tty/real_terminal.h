@@ -49,6 +49,7 @@ class RealTerminal final : public Terminal {
   bool IsMonochrome() const override { return writer_.caps().colours == 0; }
   void Present(const Frame& frame) override;
   int ReadByte() override;
+  MouseEvent TakeMouse() override { return mouse_; }
   bool Suspend() override;
   bool Resume() override;
   void Shutdown() override;
@@ -110,6 +111,7 @@ class RealTerminal final : public Terminal {
   // Given back for a stop asked from outside, not yet taken again.
   bool handedBack_ = false;
   std::string out_;
+  MouseEvent mouse_;  // the last report ReadByte announced
   // A copy of the last frame, so a resize can be repainted at once.
   std::vector<Cell> lastCells_;
   Frame lastFrame_;

@@ -70,24 +70,6 @@ TEST(TerminalControl, ContinuedAfterAStopOfAnyKindTakesTheTerminalBack) {
   }
 }
 
-// The children of a process, from /proc.
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                   "/children");
-  std::vector<pid_t> children;
-  for (pid_t pid; in >> pid;) children.push_back(pid);
-  return children;
-}
-
-// Runs an interactive bash with the prompt "$ " in place of the program;
-// the test starts varncfg from it as a sysop would.
-void InAJobControlShell(testing_support::PtyOptions& options) {
-  options.program = "/bin/bash";
-  options.args = {"--norc", "--noprofile", "-i"};
-  options.errorsOnTerminal = true;  // the shell's prompt
-  options.moreEnv = {"PS1=$ "};
-}
-
 // The same in a real job-control shell: kill -STOP from elsewhere, then bg
 // (continued in the background: the terminal stays the shell's), then fg.
 TEST(TerminalControl, JobControlShellStopBgAndFg) {

@@ -258,18 +258,24 @@ void PtySession::DeliverAnswers() {
 }
 
 std::string PtySession::TakeUnreadInput() {
+  // A descriptor of its own, non-blocking: a reader that waits on the
+  // terminal holds its input, and the test must not wait behind it.
+  const char* name = ::ttyname(slave_);
+  const int fd = name != nullptr ? ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0) return "(the terminal cannot be opened)";
   termios modes{};
-  ::tcgetattr(slave_, &modes);
+  ::tcgetattr(fd, &modes);
   termios raw = modes;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  ::tcsetattr(slave_, TCSANOW, &raw);
+  ::tcsetattr(fd, TCSANOW, &raw);
   std::string unread;
   char buf[256];
-  for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;)
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
     unread.append(buf, static_cast<std::size_t>(n));
-  ::tcsetattr(slave_, TCSANOW, &modes);
+  ::tcsetattr(fd, TCSANOW, &modes);
+  ::close(fd);
   return unread;
 }
 

@@ -158,7 +158,9 @@ class PtySession {
   // Every answer still on the line arrives now.
   void DeliverAnswers();
   // What the next reader of the terminal (the user's shell) would read now,
-  // a line finished or not; it is read, so nobody else gets it.
+  // a line finished or not; it is read, so nobody else gets it. Only while
+  // no program waits to read the terminal (it has ended or stopped): one
+  // that waits holds the input, and nothing is taken.
   std::string TakeUnreadInput();
   // The program has not ended yet.
   bool Running();
