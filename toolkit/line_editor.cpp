@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/ascii_case.h"
+#include "records/value_rules.h"
 #include "toolkit/keys.h"
 #include "toolkit/pointer.h"
 #include "toolkit/toolkit.h"
@@ -23,7 +24,8 @@ constexpr bool In(std::uint8_t k, const char* set) {
   return false;
 }
 
-constexpr const char* NameChars = "!#$%&'()-./:@[\\]^_`{}~";
+// The marks of file and path names, as the records' value rules know them.
+constexpr const char* NameChars = records::NameFieldMarks;
 constexpr const char* OtherChars = "\"*+,;<=>?[]|";
 constexpr const char* PathChars = "./:";
 
