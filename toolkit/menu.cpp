@@ -25,11 +25,11 @@ class MenuRun {
   MenuRun(Toolkit& tk, MenuHeader& table) : tk_(tk), table_(table) {}
 
   std::uint8_t Run() {
-    const int count = CountItems(table_);
-    labelWidth_ = table_.x == 0 ? FitWindow(tk_, table_) : EnabledLabelWidth(table_, count);
+    count_ = CountItems(table_);
+    labelWidth_ = table_.x == 0 ? FitWindow(tk_, table_) : EnabledLabelWidth(table_, count_);
     Open();
-    Draw(count);
-    const std::uint8_t key = AnySelectable() ? Select() : WaitForAnyKey(count);
+    Draw(count_);
+    const std::uint8_t key = AnySelectable() ? Select() : WaitForAnyKey(count_);
     tk_.screen.RestoreBlock();
     HideHelpLine(tk_);
     return key;
@@ -55,6 +55,7 @@ class MenuRun {
     const std::uint8_t text = tk_.Attr(WindowText);
     // Every entry is drawn through the handler of the table's first item.
     const MenuHandler* drawer = count > 0 && t.items[0].handler ? &t.items[0].handler : nullptr;
+    drawnGeneration_ = tk_.dataGeneration;
     for (int i = 0; i < count; ++i) {
       const MenuItem& item = t.items[i];
       const int row = ItemRow(t, i);
@@ -143,6 +144,7 @@ class MenuRun {
     current_ = First();
     ShowCurrentHelp();
     for (;;) {
+      if (drawnGeneration_ != tk_.dataGeneration) Draw(count_);
       PaintBar(tk_.Attr(WindowSelected));
       const KeyOrClick in = ReadKeyOrClick(tk_, Wheel::UpDown);
       if (in.click) {
@@ -177,7 +179,9 @@ class MenuRun {
 
   Toolkit& tk_;
   MenuHeader& table_;
+  int count_ = 0;
   int labelWidth_ = 0;
+  int drawnGeneration_ = 0;
   bool selectable_[MaxMenuItems] = {};
   int current_ = 0;
 };

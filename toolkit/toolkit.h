@@ -65,6 +65,10 @@ class Toolkit {
   platform::HostInfo host;
   // Alt-Z: the DOS shell. Unset, Alt-Z is an ordinary key.
   std::function<void(Toolkit&)> dosShell;
+  // Counts the times the data the screens show was replaced behind them
+  // (another program's VARN.CFG taken after the shell): a menu whose
+  // entries were drawn before draws them anew when it next has the keyboard.
+  int dataGeneration = 0;
 
  private:
   int lastByte_ = -1;  // none yet: counts as not 0

@@ -356,9 +356,13 @@ void RealTerminal::AwaitAnswers() {
 
 bool RealTerminal::ReadTerminal(int waitMs) {
   pollfd p{InputFd, POLLIN, 0};
-  if (poll(&p, 1, waitMs) <= 0) return false;
+  const int ready = poll(&p, 1, waitMs);
+  // A signal (a resize, say) cut the wait short: the caller waits on.
+  if (ready < 0 && errno == EINTR) return true;
+  if (ready <= 0) return false;
   char buffer[256];
   const ssize_t n = read(InputFd, buffer, sizeof buffer);
+  if (n < 0 && errno == EINTR) return true;
   if (n <= 0) return false;  // ReadByte sees the end of input
   decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
   return true;

@@ -90,7 +90,8 @@ class RealTerminal final : public Terminal {
   // probe's deadline, so that none reaches that program as typed.
   void AwaitAnswers();
   // Feeds the decoder what the terminal sends within `waitMs`; false when
-  // nothing came.
+  // nothing came in that time or the terminal is gone, true also when a
+  // signal cut the wait short.
   bool ReadTerminal(int waitMs);
 
   tty::ScreenWriter writer_;

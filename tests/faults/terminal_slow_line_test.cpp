@@ -103,6 +103,15 @@ TEST(SlowLine, AnAnswerOnItsWayNeverReachesTheNextProgram) {
          return s.WaitUntil([&] { return !s.Running(); }, "the end");
        },
        {}},
+      {"Esc, and the window resized while the answers are on their way",
+       false,
+       NotFound,
+       [](PtySession& s) {
+         s.Send(term::Esc);
+         s.Resize(100, 30);
+         return s.WaitUntil([&] { return !s.Running(); }, "the end");
+       },
+       {}},
       {"Alt-Z", true, MainMenu,
        [](PtySession& s) {
          s.Send(term::AltZ);

@@ -488,6 +488,13 @@ std::string PtySession::AnswerTo(TerminalAction action) {
 
 void PtySession::SetModes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
 
+void PtySession::Resize(int cols, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 void PtySession::CloseMaster() {
   if (master_ >= 0) ::close(master_);
   master_ = -1;

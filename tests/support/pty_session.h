@@ -136,6 +136,9 @@ class PtySession {
   void Show(const std::string& bytes) { Feed(bytes.data(), bytes.size()); }
   // Sets the terminal's modes, as a shell does when it takes the terminal.
   void SetModes(const termios& modes);
+  // The window takes a new size (the program gets SIGWINCH); the screen
+  // the test reads keeps its own.
+  void Resize(int cols, int rows);
 
   // The terminal goes away, as when an ssh connection drops.
   void CloseMaster();
