@@ -89,6 +89,12 @@ termios RawModes(const termios& found) {
   return raw;
 }
 
+// VARN_MOUSE=0 keeps the terminal's mouse its own.
+bool MouseRefused() {
+  const char* v = std::getenv("VARN_MOUSE");
+  return v != nullptr && std::strcmp(v, "0") == 0;
+}
+
 bool NoColourWanted() {
   const char* v = std::getenv("NO_COLOR");
   return v != nullptr && *v != '\0';
@@ -138,6 +144,7 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
   term->probeWanted_ = probe;
+  term->mouseWanted_ = term->writer_.caps().reportsMouse && !MouseRefused();
   for (int fd = 0; fd < 3; ++fd) term->foundFlags_[fd] = isatty(fd) ? fcntl(fd, F_GETFL) : -1;
   term->TakeTerminal(true);
   return term;
@@ -209,15 +216,15 @@ void RealTerminal::PutBackFileFlags() const {
 // In this order: the end of any string a child's output left open (until
 // it ends the terminal takes every byte for the string's text), the modes
 // other programs leave on, the alternate screen and, on it, the child's
-// drawing modes off. The drawing modes are reset on the alternate screen:
-// DECSTBM and DECOM home the cursor, and on the normal screen the shell's
-// cursor is the one saved on entering the alternate screen and put back at
-// the end.
+// drawing modes off; then this program's mouse reports on. The drawing modes are reset on the
+// alternate screen: DECSTBM and DECOM home the cursor, and on the normal screen the shell's cursor
+// is the one saved on entering the alternate screen and put back at the end.
 std::string RealTerminal::TakeBackSequence() {
   std::string out(tty::sequences::StringEnd);
   out += tty::ForeignModesOff(writer_.caps());
   out += writer_.EnterSequence();
   out += tty::ChildDrawingModesOff(writer_.caps(), visible_.rows);
+  if (mouseWanted_) out += tty::sequences::MouseReportsOn;
   return out;
 }
 

@@ -24,6 +24,9 @@
 // Environment: TERM picks the terminfo entry (unset: refused); NO_COLOR (non-empty) renders
 // monochrome; ESCDELAY (milliseconds, default 20) is how long a lone Esc
 // waits for the rest of a key sequence, counted from the last byte that came.
+// Where the terminal reports the mouse (TerminalCaps::reportsMouse) button
+// presses and releases are asked for while the terminal is taken, unless
+// VARN_MOUSE is 0; they come out of ReadByte as MouseInput.
 #pragma once
 
 #include <termios.h>
@@ -100,6 +103,9 @@ class RealTerminal final : public Terminal {
   tty::KeyDecoder decoder_;
   tty::RepeatProbe probe_;
   bool probeWanted_ = false;
+  // Mouse reports are asked for while this program's screens are shown;
+  // every hand-on switches them off with the other foreign modes.
+  bool mouseWanted_ = false;
   termios found_;
   // F_GETFL of standard input, output and error at start; -1 where that
   // descriptor is not the terminal.

@@ -468,6 +468,14 @@ std::string PtySession::AnswerTo(TerminalAction action) {
         vterm_mouse_button(vt, 1, false, VTERM_MOD_NONE);
       }
       break;
+    case TerminalAction::MouseDrag:
+      if (mouseMode_ != 0) {
+        vterm_mouse_move(vt, 3, 3, VTERM_MOD_NONE);
+        vterm_mouse_button(vt, 1, true, VTERM_MOD_NONE);
+        vterm_mouse_move(vt, 3, 6, VTERM_MOD_NONE);
+        vterm_mouse_button(vt, 1, false, VTERM_MOD_NONE);
+      }
+      break;
     case TerminalAction::Paste:
       vterm_keyboard_start_paste(vt);
       vterm_keyboard_end_paste(vt);

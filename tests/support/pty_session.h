@@ -74,7 +74,8 @@ struct PtyOptions {
 
 // A user's action the terminal answers with bytes to the program, as far
 // as its present modes ask for them.
-enum class TerminalAction { MouseClick, Paste, FocusIn, UpKey, KeypadOne };
+// MouseDrag: the left button pressed, moved three cells and let go there.
+enum class TerminalAction { MouseClick, Paste, FocusIn, UpKey, KeypadOne, MouseDrag };
 
 // One cell as libvterm shows it. Colours are palette indexes (0-255), -1
 // for the terminal's default.
