@@ -7,6 +7,7 @@
 #include "records/config_record.h"
 #include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
+#include "toolkit/pointer.h"
 #include "toolkit/toolkit.h"
 
 namespace colours {
@@ -63,6 +64,20 @@ bool MoveBar(std::uint8_t byte, int& column, int& row) {
   }
 }
 
+// A click on a role: Up or Down to it (they run through both columns),
+// then Enter.
+std::string KeysForClick(const toolkit::MenuHeader& window, const toolkit::KeyOrClick& in,
+                         int column, int row) {
+  for (int c = 0; c < 2; ++c) {
+    if (!toolkit::ClickIn(in, window.x + 1 + ColumnWidth * c, window.y + 2, ColumnWidth,
+                          RowsPerColumn))
+      continue;
+    const int target = RowsPerColumn * c + (in.row - window.y - 2);
+    return toolkit::MoveThenEnter(RowsPerColumn * column + row, target);
+  }
+  return {};
+}
+
 void EditRole(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t* stored,
               int role) {
   {
@@ -93,7 +108,12 @@ int ColorSetup(toolkit::Toolkit& tk, records::ConfigRecord& working, toolkit::Me
   std::uint8_t byte = 0;
   for (;;) {
     PaintBar(tk, window, column, row, tk.Attr(toolkit::WindowSelected));
-    byte = toolkit::ReadKeyCode(tk);
+    const toolkit::KeyOrClick in = toolkit::ReadKeyOrClick(tk, toolkit::Wheel::UpDown);
+    if (in.click) {
+      tk.PushPointedKeys(KeysForClick(window, in, column, row));
+      continue;
+    }
+    byte = in.key.code;
     if (byte == toolkit::KeyEsc) break;
     if (byte == toolkit::ScanAltR) {  // Ctrl-S is the same byte
       std::memcpy(stored, toolkit::DefaultColorPalette.data(), toolkit::ColorRoleCount);

@@ -1,6 +1,7 @@
 #include "colours/picker_grid.h"
 
 #include "toolkit/keys.h"
+#include "toolkit/pointer.h"
 #include "toolkit/toolkit.h"
 
 namespace colours {
@@ -40,6 +41,25 @@ bool MoveInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::ui
   }
 }
 
+namespace {
+
+// A click on a cell of the grid (its character or the blank before it):
+// the arrows straight to it (not round the edge), then Enter.
+std::string KeysForClick(const toolkit::MenuHeader& window, const toolkit::KeyOrClick& in,
+                         int column, int row) {
+  if (!toolkit::ClickIn(in, window.x + 3, window.y + 2, 32, 16)) return {};
+  const int toColumn = (in.col - window.x - 3) / 2;
+  const int toRow = in.row - window.y - 2;
+  std::string keys = toColumn >= column
+                         ? toolkit::ExtendedKeys(toolkit::ScanRight, toColumn - column)
+                         : toolkit::ExtendedKeys(toolkit::ScanLeft, column - toColumn);
+  keys += toolkit::BarSteps(row, toRow);
+  keys.push_back(static_cast<char>(toolkit::KeyEnter));
+  return keys;
+}
+
+}  // namespace
+
 bool PickInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::uint8_t& cell,
                 const std::function<void(std::uint8_t cell)>& showSample) {
   int column = cell & 0x0F;
@@ -47,7 +67,12 @@ bool PickInGrid(toolkit::Toolkit& tk, const toolkit::MenuHeader& window, std::ui
   for (;;) {
     DrawMarkers(tk, window, column, row);
     showSample(static_cast<std::uint8_t>(16 * row + column));
-    const std::uint8_t byte = toolkit::ReadKeyCode(tk);
+    const toolkit::KeyOrClick in = toolkit::ReadKeyOrClick(tk, toolkit::Wheel::Ignored);
+    if (in.click) {
+      tk.PushPointedKeys(KeysForClick(window, in, column, row));
+      continue;
+    }
+    const std::uint8_t byte = in.key.code;
     if (MoveInGrid(tk, window, byte, column, row)) continue;
     if (byte == toolkit::KeyEnter) {
       cell = static_cast<std::uint8_t>(16 * row + column);

@@ -131,8 +131,7 @@ class Checker {
   }
 
   void Width(const std::string& key, std::uint8_t width) {
-    if (width != records::AutoAreatagWidth &&
-        (width < records::MinAreatagWidth || width > records::MaxAreatagWidth)) {
+    if (!records::IsAreatagWidth(width)) {
       Say(key + ": " + std::to_string(width) + " is neither 0 (auto-adjust) nor 18 to 50");
     }
   }

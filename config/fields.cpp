@@ -128,19 +128,16 @@ std::string StoreNumber(const Field& f, const Value& v, std::uint8_t* r, std::ui
 }
 
 // An areatag width: 0 for auto-adjust, else MinAreatagWidth to MaxAreatagWidth.
-bool WidthAllowed(std::int64_t w) {
-  return w == records::AutoAreatagWidth ||
-         (w >= records::MinAreatagWidth && w <= records::MaxAreatagWidth);
-}
+using records::IsAreatagWidth;
 
 Shown ShowWidth(const Field& f, const std::uint8_t* r) {
-  if (!WidthAllowed(r[f.offset])) return std::nullopt;
+  if (!IsAreatagWidth(r[f.offset])) return std::nullopt;
   return Value::Int(r[f.offset]);
 }
 
 std::string StoreWidth(const Field& f, const Value& v, std::uint8_t* r, std::uint8_t* shown) {
   if (v.type != Value::Type::Int) return "expects a number";
-  if (!WidthAllowed(v.number)) return "must be 0 (auto-adjust) or 18 to 50";
+  if (!IsAreatagWidth(v.number)) return "must be 0 (auto-adjust) or 18 to 50";
   PutBits(r, shown, f.offset, 1, static_cast<std::uint32_t>(v.number), 0xFF);
   return "";
 }

@@ -67,6 +67,8 @@ std::string LockHolder(int dirFd, const std::string& name) {
          std::to_string(holder);
 }
 
+bool IsLockBusy(int error) { return error == EWOULDBLOCK || error == EAGAIN; }
+
 LockWait::LockWait(int seconds) {
   if (seconds <= 0) return;
   waits_ = clock_gettime(CLOCK_MONOTONIC, &deadline_) == 0;

@@ -12,6 +12,9 @@ namespace config {
 // system does not tell.
 std::string LockHolder(int dirFd, const std::string& name);
 
+// True for the error of a lock that another program holds.
+bool IsLockBusy(int error);
+
 // A wait of up to some seconds, spent in pauses of a tenth of a second.
 class LockWait {
  public:

@@ -10,6 +10,7 @@
 #include "config/dry_run.h"
 #include "config/edits.h"
 #include "config/keys.h"
+#include "config/lock_holder.h"
 #include "config/text_reader.h"
 #include "config/text_writer.h"
 #include "config/varn_files.h"
@@ -67,8 +68,6 @@ constexpr int CheckUnreadable = 2;
 constexpr std::size_t MaxTextSize = std::size_t{64} << 20;
 // The errors of one text named each; the rest are counted.
 constexpr std::size_t MaxNamedErrors = 100;
-
-bool IsBusy(int error) { return error == EWOULDBLOCK || error == EAGAIN; }
 
 struct ImportFlags {
   bool dryRun = false;
@@ -253,9 +252,11 @@ class Command {
   // A text of the files or a file's name, as the user finds it from where
   // varn-config was started: under -C the directory goes in front.
   std::string Where(const std::string& text) const {
-    if (directory_ == ".") return text;
+    if (InStartingDirectory()) return text;
     return directory_ + (directory_.back() == '/' ? "" : "/") + text;
   }
+
+  bool InStartingDirectory() const { return directory_ == "." || directory_.empty(); }
 
   static std::string SourceName(const std::string& source) {
     return source == "-" ? "<stdin>" : source;
@@ -311,10 +312,10 @@ class Command {
     const bool ofFiles = name == records::ConfigFileName || name == records::ScheduleFileName;
     std::string line = (ofFiles ? Where(name) : name) + ": " + records::ErrorText(error);
     if (name == records::ConfigFileName && error == ENOENT) {
-      line += directory_ == "." ? " (run varncfg here first, or import a text)"
-                                : " (run varncfg there first, or import a text)";
+      line += InStartingDirectory() ? " (run varncfg here first, or import a text)"
+                                    : " (run varncfg there first, or import a text)";
     }
-    const bool busy = name == records::ConfigFileName && IsBusy(error);
+    const bool busy = name == records::ConfigFileName && IsLockBusy(error);
     if (busy) {
       const std::string holder = files_.lockHolder();
       if (!holder.empty()) line += " (held by " + holder + ")";

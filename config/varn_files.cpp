@@ -32,7 +32,7 @@ int VarnFiles::Lock(LockMode mode, bool create, int waitSeconds) {
       error = config_.Create();
       created_ = error == 0;
     }
-  } while ((error == EWOULDBLOCK || error == EAGAIN) && wait.Pause());
+  } while (IsLockBusy(error) && wait.Pause());
   if (error != 0) return Fail(records::ConfigFileName, error);
   return 0;
 }

@@ -4,9 +4,12 @@
 // byte and a PC attribute each) and hands it to a Terminal before every key
 // is read. A Terminal turns key presses into the PC's byte form: an ordinary
 // key is its character byte, an extended key is 0 followed by its scan code.
+// Mouse reports come in order among the keys, never as key bytes.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/mouse_event.h"
 
 namespace platform {
 
@@ -37,6 +40,8 @@ struct Size {
 // Returned by ReadByte when no key can ever come again (the terminal is gone,
 // or a scripted test ran out of keys).
 inline constexpr int NoMoreInput = -1;
+// Returned by ReadByte when a mouse report is next; TakeMouse gives it.
+inline constexpr int MouseInput = -2;
 
 class Terminal {
  public:
@@ -48,10 +53,14 @@ class Terminal {
   virtual bool IsMonochrome() const = 0;
   // Shows the frame. Called before every key is read.
   virtual void Present(const Frame& frame) = 0;
-  // The next key byte (0..255), waiting as long as it takes, or NoMoreInput.
+  // The next key byte (0..255), waiting as long as it takes, or NoMoreInput,
+  // or MouseInput.
   virtual int ReadByte() = 0;
-  // Hands the terminal back in the modes it was found in (for a child program)
-  // and takes it again; after Resume the next Present repaints every cell.
+  // The mouse report ReadByte announced with MouseInput.
+  virtual MouseEvent TakeMouse() { return {}; }
+  // Hands the terminal back in the modes it was found in, its screen blank
+  // (for a child program), and takes it again; after Resume the next
+  // Present repaints every cell.
   virtual bool Suspend() = 0;
   virtual bool Resume() = 0;
   // Puts the terminal back as it was found, for good. Safe to call twice.

@@ -74,6 +74,16 @@ std::uint16_t StepToKind(std::uint16_t whenRule, WhenKind kind) {
   return whenRule;
 }
 
+bool IsAreatagWidth(std::int64_t width) {
+  return width == AutoAreatagWidth || (width >= MinAreatagWidth && width <= MaxAreatagWidth);
+}
+
+int ClampAreatagWidth(int entered) {
+  if (entered == AutoAreatagWidth) return AutoAreatagWidth;
+  return entered < MinAreatagWidth ? MinAreatagWidth
+                                   : (entered > MaxAreatagWidth ? MaxAreatagWidth : entered);
+}
+
 bool IsNameFieldChar(std::uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          (c != 0 && std::strchr(NameFieldMarks, c) != nullptr);

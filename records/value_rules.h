@@ -30,6 +30,11 @@ inline constexpr int MaxMonth = 12;
 inline constexpr int MaxHour = 23;
 inline constexpr int MaxMinute = 59;
 
+// An areatag width: 0 (auto-adjust), else 18 to 50; the Options screen
+// makes any other number it is given the nearest of those.
+bool IsAreatagWidth(std::int64_t width);
+int ClampAreatagWidth(int entered);
+
 // The characters the screens' name fields (report names, paths) take
 // besides upper-case letters and digits; lower-case letters become upper case.
 inline constexpr const char* NameFieldMarks = "!#$%&'()-./:@[\\]^_`{}~";
@@ -39,8 +44,8 @@ bool IsNameFieldChar(std::uint8_t c);
 // screen: a report name (15 characters of a name field, macros as
 // CheckReportMacros allows), a path of the Paths screen (65 characters of
 // a name field, lower-case letters too: the GEcho import takes paths as
-// SETUP.GE writes them, and the path check does not tell case) and a command of the entry editor (68 printable ASCII
-// characters).
+// SETUP.GE writes them, and the path check does not tell case) and a command of the entry editor
+// (68 printable ASCII characters).
 std::string ReportNameProblem(std::string_view name);
 std::string PathProblem(std::string_view path);
 std::string CommandProblem(std::string_view command);

@@ -9,6 +9,7 @@
 #include "schedule/when_rule.h"
 #include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
+#include "toolkit/pointer.h"
 #include "toolkit/prompt.h"
 
 namespace schedule {
@@ -46,6 +47,28 @@ constexpr int TitleCells = 16, LabelCells = 9;
 
 void MarkField(Toolkit& tk, const MenuHeader& window, int field, toolkit::ColorRole role) {
   tk.screen.PaintBlock(window.x + 1, window.y + Fields[field].row, LabelCells, 1, tk.Attr(role));
+}
+
+// The field a click on window row `row` points at: its own row, and for
+// Options and When the line below that belongs to them; -1 elsewhere.
+int FieldAtRow(int row) {
+  if (row == AreatagRow) return 3;
+  if (row == NotBeforeRow) return 4;
+  for (int field = 0; field <= LastField; ++field)
+    if (Fields[field].row == row) return field;
+  return -1;
+}
+
+// A click on a field moves the bar there (Up or Down); a second one on the
+// same field soon after is Enter.
+std::string KeysForClick(const MenuHeader& window, const KeyOrClick& in, int current,
+                         ClickPairs& pairs) {
+  const bool inside = ClickIn(in, window.x + 1, window.y, window.width - 2, window.height);
+  const int field = inside ? FieldAtRow(in.row - window.y) : -1;
+  const bool second = pairs.Second(field, in.timeMs);
+  if (field < 0) return {};
+  if (field == current) return second ? std::string(1, static_cast<char>(KeyEnter)) : "";
+  return BarSteps(current, field);
 }
 
 void ClearTitle(Toolkit& tk, const MenuHeader& window) { ClearTopLeft(tk, window, TitleCells); }
@@ -89,6 +112,7 @@ void EditScheduleEntry(Toolkit& tk, SchedulerState& state, const MenuHeader& win
   }
 
   int field = 0;
+  ClickPairs pairs;
   for (;;) {
     if (mode == EntryNew)
       tk.screen.PutStringXY(window.x + 2, window.y, tk.Attr(toolkit::WindowTitle), " New entry ");
@@ -99,7 +123,12 @@ void EditScheduleEntry(Toolkit& tk, SchedulerState& state, const MenuHeader& win
     MarkField(tk, window, field, toolkit::WindowSelected);
     ShowHelpLine(tk, Fields[field].help);
 
-    const KeyPress key = ReadKeyPress(tk);
+    const KeyOrClick in = ReadKeyOrClick(tk, Wheel::UpDown);
+    if (in.click) {
+      tk.PushPointedKeys(KeysForClick(window, in, field, pairs));
+      continue;
+    }
+    const KeyPress key = in.key;
     if (!key.extended) {
       if (key.code == KeyEnter) Fields[field].editor(tk, state, window, entry);
       if (key.code != KeyEsc) continue;

@@ -5,6 +5,7 @@
 #include "schedule/group_names.h"
 #include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
+#include "toolkit/pointer.h"
 
 namespace schedule {
 
@@ -28,6 +29,8 @@ int PreviousInRowOrder(int entry) {
 namespace {
 
 constexpr int GroupsX = 12, GroupsY = 5, BarWidth = 3;
+// An entry's cells for a click: its bar, letter, mark and name.
+constexpr int EntryCells = 25;
 
 struct EntryPlace {
   int column;  // of the bar, from the window's left column; letter one further
@@ -63,6 +66,16 @@ int BitOfKey(std::uint8_t key) {
   return -1;
 }
 
+// A click on an entry is its letter typed; anywhere else, nothing.
+std::string KeysForClick(const MenuHeader& window, const KeyOrClick& in) {
+  for (int entry = 0; entry < GroupEntries; ++entry) {
+    const EntryPlace place = PlaceOf(entry);
+    if (ClickIn(in, window.x + place.column, window.y + place.row, EntryCells))
+      return std::string(1, LetterOf(entry));
+  }
+  return {};
+}
+
 }  // namespace
 
 void SelectGroups(Toolkit& tk, SchedulerState& state, const MenuHeader& listWindow,
@@ -88,7 +101,12 @@ void SelectGroups(Toolkit& tk, SchedulerState& state, const MenuHeader& listWind
   for (;;) {
     WriteMarks(tk, window, set);
     PaintBar(tk, window, cursor, WindowSelected);
-    const KeyPress press = ReadKeyPress(tk);
+    const KeyOrClick in = ReadKeyOrClick(tk, Wheel::UpDown);
+    if (in.click) {
+      tk.PushPointedKeys(KeysForClick(window, in));
+      continue;
+    }
+    const KeyPress press = in.key;
     if (press.extended) {
       int next = cursor;
       switch (press.code) {

@@ -1,6 +1,7 @@
-#include <algorithm>
 #include <cstdio>
 
+#include "records/config_record.h"
+#include "records/value_rules.h"
 #include "schedule/number_field.h"
 #include "schedule/report_type.h"
 #include "toolkit/dialog_window.h"
@@ -29,12 +30,8 @@ constexpr struct {
     {"Areatag width", "Width of the areatag in the reports [$18,50|]. Set to $0| for auto-adjust."},
 };
 
-constexpr int MinAreatagWidth = 18, MaxAreatagWidth = 50;
-
-// 0 is auto-adjust; anything else lies within 18 to 50.
-int ClampAreatagWidth(int entered) {
-  return entered == 0 ? 0 : std::clamp(entered, MinAreatagWidth, MaxAreatagWidth);
-}
+// 0 is auto-adjust; anything else lies within 18 to 50, as the records say.
+using records::ClampAreatagWidth;
 
 void WriteWidth(DialogWindow& box, int width) {
   char text[8];
@@ -62,14 +59,14 @@ void EditReportOptions(Toolkit& tk, const MenuHeader& listWindow, records::Sched
     }
     WriteWidth(box, entry.areatagWidth);
 
-    std::uint8_t key = ReadKeyCode(tk);
+    std::uint8_t key = box.ReadBarKey(current, LastIndex, FirstRow);
     if (key == KeyEsc) break;
     if (key == KeyEnter && current < WidthIndex) {
       flags ^= static_cast<std::uint16_t>(1u << (records::FirstOptionBit + current));
     } else if (key == KeyEnter) {
       int entered = 0;
       if (EditTwoDigits(tk, box.window.x + ValueColumn, box.window.y + FirstRow + WidthIndex, width,
-                        MaxAreatagWidth, entered)) {
+                        records::MaxAreatagWidth, entered)) {
         width = ClampAreatagWidth(entered);
         entry.areatagWidth = static_cast<std::uint8_t>(width);
       }

@@ -28,7 +28,7 @@ void ChooseReportType(Toolkit& tk, const MenuHeader& listWindow, records::Schedu
 
   for (;;) {
     box.Bar(firstRow + current, barWidth, WindowSelected);
-    const std::uint8_t key = ReadKeyCode(tk);
+    const std::uint8_t key = box.ReadBarKey(current, lastIndex, firstRow);
     if (box.MoveBar(key, current, lastIndex, firstRow, barWidth)) continue;
     if (key == KeyEnter) {
       // The option flags stay; the type field (bits 0 to 8) takes the one bit.

@@ -8,6 +8,7 @@
 #include "schedule/summary.h"
 #include "toolkit/dialog_window.h"
 #include "toolkit/keys.h"
+#include "toolkit/pointer.h"
 #include "toolkit/prompt.h"
 
 namespace schedule {
@@ -66,13 +67,29 @@ void SaveOnLeave(Toolkit& tk, SchedulerState& state) {
   ShowFileError(tk, error);
 }
 
+// The entry shown is opened, as Enter opens it, by a double click on its
+// form; a single click does nothing.
+void TakeClick(Toolkit& tk, const MenuHeader& window, const KeyOrClick& in, int current,
+               ClickPairs& pairs) {
+  const bool onForm =
+      ClickIn(in, window.x + 1, window.y + NameRow, window.width - 2, LastRunRow - NameRow + 1);
+  if (pairs.Second(onForm ? current : -1, in.timeMs) && onForm)
+    tk.PushPointedKeys(std::string(1, static_cast<char>(KeyEnter)));
+}
+
 void RunList(Toolkit& tk, SchedulerState& state, const MenuHeader& window) {
   ScheduleList& list = state.list;
+  ClickPairs pairs;
   for (;;) {
     ShowHelpLine(tk, "<$Ins|> add record, <$Del|> delete record, <$Esc|> return to main menu");
     DrawCounter(tk, window, list);
     DrawScheduleSummary(tk, window, list.records[list.current - 1]);
-    switch (ReadKeyCode(tk)) {
+    const KeyOrClick in = ReadKeyOrClick(tk, Wheel::Ignored);
+    if (in.click) {
+      TakeClick(tk, window, in, list.current, pairs);
+      continue;
+    }
+    switch (in.key.code) {
       case KeyEnter:
         if (list.count > 0) EditScheduleEntry(tk, state, window, EntryEdit);
         break;

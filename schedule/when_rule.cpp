@@ -96,7 +96,7 @@ void EditWhenRule(Toolkit& tk, const MenuHeader& listWindow, records::ScheduleRe
     DrawValues(tk, box, entry);
     box.Bar(FirstRow + current, 12, WindowSelected);
     ShowHelpLine(tk, Helps[current]);
-    std::uint8_t key = ReadKeyCode(tk);
+    std::uint8_t key = box.ReadBarKey(current, LastIndex, FirstRow);
     if (key == KeyEsc) break;
     if (key == KeyEnter) {
       if (current == 0) entry.whenRule = NextKind(entry.whenRule);
@@ -121,7 +121,7 @@ void ChooseWeekdays(Toolkit& tk, const MenuHeader& whenWindow, std::uint16_t& wh
                      (whenRule & (1u << day)) != 0);
     }
     box.Bar(firstRow + current, 5, WindowSelected);
-    std::uint8_t key = ReadKeyCode(tk);
+    std::uint8_t key = box.ReadBarKey(current, lastDay, firstRow);
     if (key == KeyEsc) break;
     if (key == KeyEnter) {
       whenRule ^= static_cast<std::uint16_t>(1u << current);

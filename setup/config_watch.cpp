@@ -8,6 +8,7 @@
 #include "records/program_directory.h"
 #include "setup/config_error.h"
 #include "toolkit/prompt.h"
+#include "toolkit/toolkit.h"
 
 namespace setup {
 namespace {
@@ -27,16 +28,18 @@ void TellIfDirectoryMoved(toolkit::Toolkit& tk, SetupState& state) {
 }
 
 // The other file's record becomes the one the screens edit: the changes
-// made so far are dropped. (A path being typed lives in the editor's own
-// buffer and reaches the record only when it is accepted.) A file that
-// holds no usable record leaves the record as it was read at start.
-void KeepOtherFile(SetupState& state) {
+// made so far are dropped, and the window still open shows the record's
+// values anew. (A path being typed lives in the editor's own buffer and
+// reaches the record only when it is accepted.) A file that holds no
+// usable record leaves the record as it was read at start.
+void KeepOtherFile(toolkit::Toolkit& tk, SetupState& state) {
   records::ConfigRecord kept{};
   if (state.configFile->Read(kept) && kept.recordVersion == records::ConfigVersion) {
     kept.logFlags |= records::OpenedBySetup;
     state.referenceConfig = kept;
   }
   state.workingConfig = state.referenceConfig;
+  ++tk.dataGeneration;
 }
 
 // Writes the working record into the file now held; it is then what the
@@ -56,7 +59,7 @@ WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
 WatchResult Settle(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment, std::uint8_t key) {
   if (toolkit::IsYes(key)) return WriteHeld(tk, state, moment);
   if (moment == WatchMoment::BeforeConfigSave) return WatchResult::Dropped;
-  KeepOtherFile(state);
+  KeepOtherFile(tk, state);
   return WatchResult::GoOn;
 }
 
@@ -108,7 +111,7 @@ WatchResult TakeSilently(toolkit::Toolkit& tk, SetupState& state, records::Confi
     state.configFile->AcceptContents();
   }
   state.newFile = false;
-  KeepOtherFile(state);
+  KeepOtherFile(tk, state);
   return WatchResult::GoOn;
 }
 

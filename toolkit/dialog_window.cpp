@@ -1,6 +1,7 @@
 #include "toolkit/dialog_window.h"
 
 #include "toolkit/keys.h"
+#include "toolkit/pointer.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -35,6 +36,15 @@ bool DialogWindow::MoveBar(std::uint8_t key, int& current, int last, int firstRo
   Bar(firstRow + current, cells, WindowText);
   current = next;
   return true;
+}
+
+std::uint8_t DialogWindow::ReadBarKey(int current, int last, int firstRow) {
+  for (;;) {
+    const KeyOrClick in = ReadKeyOrClick(tk_, Wheel::UpDown);
+    if (!in.click) return in.key.code;
+    if (ClickIn(in, window.x + 1, window.y + firstRow, window.width - 2, last + 1))
+      tk_.PushPointedKeys(MoveThenEnter(current, in.row - window.y - firstRow));
+  }
 }
 
 int BarMove(std::uint8_t key, int current, int last) {

@@ -44,6 +44,11 @@ class DialogWindow : private InactiveFrame {  // the parent: first shown, last r
   // wide) as BarMove says: the row it leaves goes back to "Window.Text" and
   // `current` changes. False for a key that moves nothing.
   bool MoveBar(std::uint8_t key, int& current, int last, int firstRow, int cells);
+  // The next key code, as ReadKeyCode gives it, for a bar over window rows
+  // `firstRow` to `firstRow` + `last` that stands on `current`: the wheel
+  // is Up and Down, a click on one of those rows inside the frame is the
+  // Up or Down presses to it and Enter, any other click nothing.
+  std::uint8_t ReadBarKey(int current, int last, int firstRow);
 
   MenuHeader window;  // where the window lies once open
 

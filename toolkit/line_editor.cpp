@@ -5,7 +5,9 @@
 #include <string>
 
 #include "records/ascii_case.h"
+#include "records/value_rules.h"
 #include "toolkit/keys.h"
+#include "toolkit/pointer.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -22,7 +24,8 @@ constexpr bool In(std::uint8_t k, const char* set) {
   return false;
 }
 
-constexpr const char* NameChars = "!#$%&'()-./:@[\\]^_`{}~";
+// The marks of file and path names, as the records' value rules know them.
+constexpr const char* NameChars = records::NameFieldMarks;
 constexpr const char* OtherChars = "\"*+,;<=>?[]|";
 constexpr const char* PathChars = "./:";
 
@@ -70,7 +73,15 @@ class LineEditor {
 
     for (;;) {
       s.SetCursorXY(x_ + pos_, y_);
-      const KeyPress key = ReadKeyPress(tk_);
+      const KeyOrClick in = ReadKeyOrClick(tk_, Wheel::Ignored);
+      if (in.click) {
+        // A column of the field: Home, then Right up to it (the keys stop
+        // at the text's end).
+        if (ClickIn(in, x_, y_, maxLen_))
+          tk_.PushPointedKeys(ExtendedKeys(ScanHome, 1) + ExtendedKeys(ScanRight, in.col - x_));
+        continue;
+      }
+      const KeyPress key = in.key;
       if (key.extended) {
         Extended(key.code);
         continue;

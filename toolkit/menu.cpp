@@ -4,6 +4,7 @@
 
 #include "toolkit/keys.h"
 #include "toolkit/menu_items.h"
+#include "toolkit/pointer.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -24,11 +25,11 @@ class MenuRun {
   MenuRun(Toolkit& tk, MenuHeader& table) : tk_(tk), table_(table) {}
 
   std::uint8_t Run() {
-    const int count = CountItems(table_);
-    labelWidth_ = table_.x == 0 ? FitWindow(tk_, table_) : EnabledLabelWidth(table_, count);
+    count_ = CountItems(table_);
+    labelWidth_ = table_.x == 0 ? FitWindow(tk_, table_) : EnabledLabelWidth(table_, count_);
     Open();
-    Draw(count);
-    const std::uint8_t key = AnySelectable() ? Select() : WaitForAnyKey(count);
+    Draw(count_);
+    const std::uint8_t key = AnySelectable() ? Select() : WaitForAnyKey(count_);
     tk_.screen.RestoreBlock();
     HideHelpLine(tk_);
     return key;
@@ -54,6 +55,7 @@ class MenuRun {
     const std::uint8_t text = tk_.Attr(WindowText);
     // Every entry is drawn through the handler of the table's first item.
     const MenuHandler* drawer = count > 0 && t.items[0].handler ? &t.items[0].handler : nullptr;
+    drawnGeneration_ = tk_.dataGeneration;
     for (int i = 0; i < count; ++i) {
       const MenuItem& item = t.items[i];
       const int row = ItemRow(t, i);
@@ -123,12 +125,33 @@ class MenuRun {
     }
   }
 
+  // A click on a selectable item's row inside the frame: the moves to it
+  // and Enter. Anywhere else, nothing.
+  std::string KeysForClick(const KeyOrClick& in) const {
+    int target = -1;
+    for (int i = 0; i < MaxMenuItems; ++i)
+      if (selectable_[i] && ClickIn(in, table_.x + 1, ItemRow(table_, i), table_.width - 2))
+        target = i;
+    if (target < 0) return {};
+    const bool down = target >= current_;
+    int steps = 0;
+    for (int at = current_; at != target && steps < MaxMenuItems; ++steps)
+      at = down ? Next(at) : Previous(at);
+    return ExtendedKeys(down ? ScanDown : ScanUp, steps) + static_cast<char>(KeyEnter);
+  }
+
   std::uint8_t Select() {
     current_ = First();
     ShowCurrentHelp();
     for (;;) {
+      if (drawnGeneration_ != tk_.dataGeneration) Draw(count_);
       PaintBar(tk_.Attr(WindowSelected));
-      const KeyPress key = ReadKeyPress(tk_);
+      const KeyOrClick in = ReadKeyOrClick(tk_, Wheel::UpDown);
+      if (in.click) {
+        tk_.PushPointedKeys(KeysForClick(in));
+        continue;
+      }
+      const KeyPress key = in.key;
       if (key.extended) {
         const int target = MoveFor(key.code);
         if (target < 0) continue;
@@ -156,7 +179,9 @@ class MenuRun {
 
   Toolkit& tk_;
   MenuHeader& table_;
+  int count_ = 0;
   int labelWidth_ = 0;
+  int drawnGeneration_ = 0;
   bool selectable_[MaxMenuItems] = {};
   int current_ = 0;
 };

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "platform/host_info.h"
 #include "platform/terminal.h"
@@ -27,7 +29,23 @@ class Toolkit {
 
   // One key byte; an extended key is 0 and then its scan code. Presents the
   // grid first. The scan code of Alt-Z (after a 0) runs the shell hook first.
+  // The right mouse button is the Esc key; other mouse reports are skipped.
   std::uint8_t ReadKey();
+
+  // What ReadKey reads, and also a click of the left button or a turn of
+  // the wheel, for the screens that point: `byte` is platform::MouseInput
+  // then and `mouse` the report. Reports with a held key, releases and the
+  // middle button are skipped.
+  struct Input {
+    int byte = 0;
+    platform::MouseEvent mouse;
+  };
+  Input ReadInput();
+
+  // Queues the keys a click stands for: ReadKey and ReadInput hand them out
+  // before anything the terminal sends, so that the screen acts on them as
+  // on typed keys.
+  void PushPointedKeys(std::string_view bytes) { pointedKeys_.append(bytes); }
 
   // The attribute (or, for BgCharacter, the character) of a role.
   std::uint8_t Attr(ColorRole role) const { return palette[role]; }
@@ -47,9 +65,14 @@ class Toolkit {
   platform::HostInfo host;
   // Alt-Z: the DOS shell. Unset, Alt-Z is an ordinary key.
   std::function<void(Toolkit&)> dosShell;
+  // Counts the times the data the screens show was replaced behind them
+  // (another program's VARN.CFG taken after the shell): a menu whose
+  // entries were drawn before draws them anew when it next has the keyboard.
+  int dataGeneration = 0;
 
  private:
   int lastByte_ = -1;  // none yet: counts as not 0
+  std::string pointedKeys_;
 };
 
 }  // namespace toolkit

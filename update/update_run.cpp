@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -164,8 +165,10 @@ class UpdateRun {
   // Screen control only where the output is a terminal.
   void Say(std::string_view first, std::string_view second) {
     if (!console_.terminal) return;
-    std::fwrite(first.data(), 1, first.size(), console_.out);
-    std::fwrite(second.data(), 1, second.size(), console_.out);
+    for (std::string_view part : {first, second}) {
+      // An empty view may hold no pointer at all, which fwrite must not get.
+      if (!part.empty()) std::fwrite(part.data(), 1, part.size(), console_.out);
+    }
   }
 
   const int dirFd_;

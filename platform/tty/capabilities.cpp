@@ -28,6 +28,12 @@ bool ShapeCapableName(std::string_view term) {
   return false;
 }
 
+bool MouseFamilyName(std::string_view term) {
+  for (std::string_view prefix : {"xterm", "tmux", "screen"})
+    if (term.substr(0, prefix.size()) == prefix) return true;
+  return false;
+}
+
 bool MultiplexerName(std::string_view term) {
   return term.substr(0, 4) == "tmux" || term.substr(0, 6) == "screen";
 }
@@ -87,6 +93,7 @@ bool LoadTerminalCaps(const char* term, bool utf8, bool noColour, TerminalCaps& 
   caps.reportsPosition = Str("u7") == "\x1b[6n";
   const char* name = term ? term : termname();
   caps.cursorShapes = !Str("Ss").empty() || ShapeCapableName(name ? name : "");
+  caps.reportsMouse = !Str("kmous").empty() || MouseFamilyName(name ? name : "");
   caps.enterAltScreen = Str("smcup");
   caps.exitAltScreen = Str("rmcup");
   caps.hideCursor = Str("civis");

@@ -24,8 +24,11 @@ struct TerminalCaps {
   // REP also repeats a UTF-8 character (tmux repeats only one-byte ones).
   // Never loaded from terminfo: only the terminal's answer sets it.
   bool repeatWide = false;
-  bool reportsPosition = false;               // u7: CSI 6 n answers CSI row ; col R
-  bool cursorShapes = false;                  // DECSCUSR (CSI n SP q)
+  bool reportsPosition = false;  // u7: CSI 6 n answers CSI row ; col R
+  bool cursorShapes = false;     // DECSCUSR (CSI n SP q)
+  // The entry knows a mouse (kmous), or TERM is of the xterm, tmux or
+  // screen families: button reports can be asked for.
+  bool reportsMouse = false;
   std::string enterAltScreen, exitAltScreen;  // smcup, rmcup
   std::string hideCursor, showCursor;         // civis, cnorm
   std::string resetCursorShape;               // Se

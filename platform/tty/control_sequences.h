@@ -29,6 +29,8 @@ inline constexpr std::string_view CutSequenceEnd = "\x18";
 // Modes no terminfo capability covers.
 inline constexpr std::string_view MouseReportsOff =
     "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";  // modes 1000, 1002, 1003, 1006
+// Button presses and releases (1000), reported in the SGR form (1006).
+inline constexpr std::string_view MouseReportsOn = "\x1b[?1000h\x1b[?1006h";
 inline constexpr std::string_view BracketedPasteOff = "\x1b[?2004l";
 inline constexpr std::string_view FocusEventsOff = "\x1b[?1004l";
 inline constexpr std::string_view AsciiInG0 = "\x0f\x1b(B";       // SI (G0 in use), G0 is ASCII

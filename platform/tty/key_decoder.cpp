@@ -1,5 +1,6 @@
 #include "platform/tty/key_decoder.h"
 
+#include "platform/tty/mouse_report.h"
 #include "records/ascii_case.h"
 #include "records/cp437.h"
 
@@ -11,6 +12,8 @@ constexpr char Esc = 0x1B;
 // No key sends a longer sequence; anything beyond is noise that must not
 // pile up while it lasts.
 constexpr std::size_t MaxSequenceLength = 64;
+// Mouse reports nobody takes (a reader of keys only) are not kept on end.
+constexpr std::size_t MaxHeldMice = 32;
 
 bool IsParameterByte(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediateByte(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
@@ -72,6 +75,7 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
 void KeyDecoder::Clear() {
   input_.clear();
   keys_.clear();
+  mice_.clear();
   discarding_ = false;
 }
 
@@ -82,6 +86,7 @@ int KeyDecoder::Poll(std::int64_t nowMs) {
   if (keys_.empty()) return -1;
   const std::uint8_t key = keys_.front();
   keys_.pop_front();
+  ++keysTaken_;
   return key;
 }
 
@@ -119,7 +124,7 @@ std::size_t KeyDecoder::SequenceLength() const {
 }
 
 void KeyDecoder::EmitSequence(std::string_view seq) {
-  if (SwallowAnswer(seq)) return;
+  if (SwallowAnswer(seq) || SwallowMouseReport(seq)) return;
   const std::string plain = PlainForm(seq);
   for (const KeySequence& k : table_) {
     if (k.bytes == seq || k.bytes == plain) {
@@ -127,7 +132,7 @@ void KeyDecoder::EmitSequence(std::string_view seq) {
       return;
     }
   }
-  // Anything else (mouse reports, focus events, answers) is dropped whole.
+  // Anything else (focus events, answers) is dropped whole.
 }
 
 bool KeyDecoder::SwallowAnswer(std::string_view seq) {
@@ -162,6 +167,29 @@ bool KeyDecoder::TakeAnswer(std::int64_t nowMs, TerminalAnswer& answer) {
   if (answers_.empty()) return false;
   answer = answers_.front();
   answers_.pop_front();
+  return true;
+}
+
+bool KeyDecoder::SwallowMouseReport(std::string_view seq) {
+  MouseEvent event;
+  const MouseReport report = ReadMouseReport(seq, event);
+  if (report == MouseReport::NotMouse) return false;
+  if (report == MouseReport::Event) {
+    event.timeMs = lastFeedMs_;
+    if (mice_.size() == MaxHeldMice) mice_.pop_front();
+    mice_.push_back({event, keysTaken_ + keys_.size()});
+  }
+  return true;
+}
+
+bool KeyDecoder::TakeMouse(std::int64_t nowMs, MouseEvent& event) {
+  const bool expired = Expired(nowMs);
+  while (keys_.empty() && !input_.empty() && DecodeOne(expired)) {
+  }
+  while (!mice_.empty() && mice_.front().keysBefore < keysTaken_) mice_.pop_front();
+  if (mice_.empty() || mice_.front().keysBefore != keysTaken_) return false;
+  event = mice_.front().event;
+  mice_.pop_front();
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/mouse_event.h"
 #include "platform/tty/key_table.h"
 
 namespace platform::tty {
@@ -68,6 +69,11 @@ class KeyDecoder {
   // never becomes keys. A position report from row 1 is left to the keys:
   // CSI 1 ; 2 R is also Shift-F3.
   bool TakeAnswer(std::int64_t nowMs, TerminalAnswer& answer);
+  // The oldest mouse report that came before every key not yet taken,
+  // decoding ahead of the keys as far as the input allows; false when there
+  // is none. A report never becomes keys; one that keys were taken past
+  // (a reader that asks for keys only) is dropped.
+  bool TakeMouse(std::int64_t nowMs, MouseEvent& event);
   // Forgets every byte read and every key not yet taken: the terminal goes
   // to another program, or comes back from one, and what was typed before
   // must not act afterwards.
@@ -83,6 +89,9 @@ class KeyDecoder {
   void EmitSequence(std::string_view seq);
   // Queues `seq` as an answer if it is one.
   bool SwallowAnswer(std::string_view seq);
+  // Queues `seq` as a mouse event if it is a mouse report (or drops it
+  // whole if it is one nothing acts on).
+  bool SwallowMouseReport(std::string_view seq);
   bool DecodeUtf8(bool expired);
   void EmitExtended(std::uint8_t scan);
   void Drop(std::size_t n);
@@ -96,6 +105,12 @@ class KeyDecoder {
   bool discarding_ = false;      // inside an over-long sequence whose start is gone
   std::deque<std::uint8_t> keys_;
   std::deque<TerminalAnswer> answers_;
+  struct HeldMouse {
+    MouseEvent event;
+    std::uint64_t keysBefore;  // key bytes decoded before it, counted from the start
+  };
+  std::deque<HeldMouse> mice_;
+  std::uint64_t keysTaken_ = 0;
 };
 
 }  // namespace platform::tty

@@ -89,6 +89,12 @@ termios RawModes(const termios& found) {
   return raw;
 }
 
+// VARN_MOUSE=0 keeps the terminal's mouse its own.
+bool MouseRefused() {
+  const char* v = std::getenv("VARN_MOUSE");
+  return v != nullptr && std::strcmp(v, "0") == 0;
+}
+
 bool NoColourWanted() {
   const char* v = std::getenv("NO_COLOR");
   return v != nullptr && *v != '\0';
@@ -138,6 +144,7 @@ std::unique_ptr<RealTerminal> RealTerminal::Open(std::string& error) {
   std::unique_ptr<RealTerminal> term(
       new RealTerminal(std::move(caps), std::move(keys), found, size));
   term->probeWanted_ = probe;
+  term->mouseWanted_ = term->writer_.caps().reportsMouse && !MouseRefused();
   for (int fd = 0; fd < 3; ++fd) term->foundFlags_[fd] = isatty(fd) ? fcntl(fd, F_GETFL) : -1;
   term->TakeTerminal(true);
   return term;
@@ -209,15 +216,15 @@ void RealTerminal::PutBackFileFlags() const {
 // In this order: the end of any string a child's output left open (until
 // it ends the terminal takes every byte for the string's text), the modes
 // other programs leave on, the alternate screen and, on it, the child's
-// drawing modes off. The drawing modes are reset on the alternate screen:
-// DECSTBM and DECOM home the cursor, and on the normal screen the shell's
-// cursor is the one saved on entering the alternate screen and put back at
-// the end.
+// drawing modes off; then this program's mouse reports on. The drawing modes are reset on the
+// alternate screen: DECSTBM and DECOM home the cursor, and on the normal screen the shell's cursor
+// is the one saved on entering the alternate screen and put back at the end.
 std::string RealTerminal::TakeBackSequence() {
   std::string out(tty::sequences::StringEnd);
   out += tty::ForeignModesOff(writer_.caps());
   out += writer_.EnterSequence();
   out += tty::ChildDrawingModesOff(writer_.caps(), visible_.rows);
+  if (mouseWanted_) out += tty::sequences::MouseReportsOn;
   return out;
 }
 
@@ -356,9 +363,13 @@ void RealTerminal::AwaitAnswers() {
 
 bool RealTerminal::ReadTerminal(int waitMs) {
   pollfd p{InputFd, POLLIN, 0};
-  if (poll(&p, 1, waitMs) <= 0) return false;
+  const int ready = poll(&p, 1, waitMs);
+  // A signal (a resize, say) cut the wait short: the caller waits on.
+  if (ready < 0 && errno == EINTR) return true;
+  if (ready <= 0) return false;
   char buffer[256];
   const ssize_t n = read(InputFd, buffer, sizeof buffer);
+  if (n < 0 && errno == EINTR) return true;
   if (n <= 0) return false;  // ReadByte sees the end of input
   decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
   return true;
@@ -374,6 +385,7 @@ void RealTerminal::Repaint() {
 int RealTerminal::ReadByte() {
   char buffer[256];
   for (;;) {
+    if (decoder_.TakeMouse(NowMs(), mouse_)) return MouseInput;
     if (const int key = decoder_.Poll(NowMs()); key >= 0) return key;
     if (lost_ || !owned_) return NoMoreInput;
     // A continue or a resize is let in only while waiting: one that came

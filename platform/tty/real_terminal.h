@@ -12,8 +12,10 @@
 // destructor, exit(), or an ending signal: platform/ending.h) gives it back
 // as it was found, file status flags (O_NONBLOCK) included; so does a stop
 // by SIGTSTP from outside. Each time it takes the terminal the flags are
-// set as found at start again, whatever a child left. Continued after any stop, while in
-// the foreground, it takes the terminal again and draws every cell. Once a
+// set as found at start again, whatever a child left, and the modes other
+// programs leave on are switched off first (terminal_modes.h). Continued
+// after any stop, while in the foreground, it takes the terminal again and
+// draws every cell. Suspend hands it on for a child on a blank screen. Once a
 // run it asks the terminal whether it repeats characters (repeat_probe.h)
 // and uses REP only as far as the answer says; answers still on their way
 // when it hands the terminal on (shell, stop, end) are waited for and
@@ -22,6 +24,9 @@
 // Environment: TERM picks the terminfo entry (unset: refused); NO_COLOR (non-empty) renders
 // monochrome; ESCDELAY (milliseconds, default 20) is how long a lone Esc
 // waits for the rest of a key sequence, counted from the last byte that came.
+// Where the terminal reports the mouse (TerminalCaps::reportsMouse) button
+// presses and releases are asked for while the terminal is taken, unless
+// VARN_MOUSE is 0; they come out of ReadByte as MouseInput.
 #pragma once
 
 #include <termios.h>
@@ -49,6 +54,7 @@ class RealTerminal final : public Terminal {
   bool IsMonochrome() const override { return writer_.caps().colours == 0; }
   void Present(const Frame& frame) override;
   int ReadByte() override;
+  MouseEvent TakeMouse() override { return mouse_; }
   bool Suspend() override;
   bool Resume() override;
   void Shutdown() override;
@@ -89,13 +95,17 @@ class RealTerminal final : public Terminal {
   // probe's deadline, so that none reaches that program as typed.
   void AwaitAnswers();
   // Feeds the decoder what the terminal sends within `waitMs`; false when
-  // nothing came.
+  // nothing came in that time or the terminal is gone, true also when a
+  // signal cut the wait short.
   bool ReadTerminal(int waitMs);
 
   tty::ScreenWriter writer_;
   tty::KeyDecoder decoder_;
   tty::RepeatProbe probe_;
   bool probeWanted_ = false;
+  // Mouse reports are asked for while this program's screens are shown;
+  // every hand-on switches them off with the other foreign modes.
+  bool mouseWanted_ = false;
   termios found_;
   // F_GETFL of standard input, output and error at start; -1 where that
   // descriptor is not the terminal.
@@ -110,6 +120,7 @@ class RealTerminal final : public Terminal {
   // Given back for a stop asked from outside, not yet taken again.
   bool handedBack_ = false;
   std::string out_;
+  MouseEvent mouse_;  // the last report ReadByte announced
   // A copy of the last frame, so a resize can be repainted at once.
   std::vector<Cell> lastCells_;
   Frame lastFrame_;

@@ -22,6 +22,11 @@ void VirtualTerminal::PushExtended(std::uint8_t scanCode) {
   keys_.push_back(scanCode);
 }
 
+void VirtualTerminal::PushMouse(const MouseEvent& event) {
+  keys_.push_back(MouseInput);
+  mice_.push_back(event);
+}
+
 Cell VirtualTerminal::At(int x, int y) const {
   if (x < 1 || y < 1 || x > cols_ || y > rows_) return Cell{};
   return cells_[static_cast<std::size_t>((y - 1) * cols_ + (x - 1))];
@@ -57,8 +62,12 @@ int VirtualTerminal::ReadByte() {
     std::fputs("virtual terminal: the test ran out of scripted keys\n", stderr);
     std::abort();
   }
-  std::uint8_t b = keys_.front();
+  const int b = keys_.front();
   keys_.pop_front();
+  if (b == MouseInput) {
+    mouse_ = mice_.front();
+    mice_.pop_front();
+  }
   return b;
 }
 

@@ -21,6 +21,8 @@ class VirtualTerminal : public Terminal {
   void PushKeys(std::string_view bytes);
   void PushKey(std::uint8_t byte);
   void PushExtended(std::uint8_t scanCode);  // 0, then the scan code
+  // A mouse report, queued among the keys.
+  void PushMouse(const MouseEvent& event);
   std::size_t PendingKeys() const { return keys_.size(); }
 
   // What ReadByte does once the script is used up. By default it reports
@@ -45,6 +47,7 @@ class VirtualTerminal : public Terminal {
   bool IsMonochrome() const override { return monochrome_; }
   void Present(const Frame& frame) override;
   int ReadByte() override;
+  MouseEvent TakeMouse() override { return mouse_; }
   bool Suspend() override;
   bool Resume() override;
   void Shutdown() override { shutdown_ = true; }
@@ -53,7 +56,9 @@ class VirtualTerminal : public Terminal {
   int cols_, rows_;
   bool monochrome_;
   std::vector<Cell> cells_;
-  std::deque<std::uint8_t> keys_;
+  std::deque<int> keys_;  // key bytes, and MouseInput for each report in mice_
+  std::deque<MouseEvent> mice_;
+  MouseEvent mouse_;  // the report ReadByte announced last
   int cursorCol_ = 1, cursorRow_ = 1;
   CursorShape cursor_ = CursorShape::Hidden;
   bool blink_ = false;

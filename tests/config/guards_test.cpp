@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "tests/config/run_config.h"
+#include "tests/support/pty_session.h"
 
 namespace {
 
@@ -321,6 +322,34 @@ TEST(Lock, ABusyLockIsStatusThreeAndIsWaitedForOnlyWhenAsked) {
   EXPECT_EQ(2, usage.status);
   EXPECT_EQ("varn-config: --wait needs a number of seconds\nTry 'varn-config --help'.\n",
             usage.err);
+}
+
+// The real VARNCFG on a terminal holds VARN.CFG for its whole run: every
+// command is busy and names it; once it has ended, a waiting command goes on.
+TEST(Lock, VarncfgIsNamedAsTheHolder) {
+  ScratchDir dir;
+  const Bytes config = NewConfig();
+  dir.Put("VARN.CFG", config);
+  testing_support::PtyOptions options;
+  options.program = VARN_BUILD_DIR "/varncfg";
+  options.dir = dir.path();
+  testing_support::PtySession varncfg(options);
+  ASSERT_TRUE(varncfg.WaitFor(" Main ")) << varncfg.Screen();
+  const std::string held = "VARN.CFG: Resource temporarily unavailable (held by varncfg, process " +
+                           std::to_string(varncfg.pid()) + ")\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check"}, std::vector<std::string>{"export"},
+        std::vector<std::string>{"new-schedule"}}) {
+    const auto run = RunConfig(dir, args);
+    EXPECT_EQ(3, run.status) << args[0];
+    EXPECT_EQ(held, run.err) << args[0];
+    EXPECT_EQ("", run.out) << args[0];
+  }
+  varncfg.Send(testing_support::term::Esc);
+  EXPECT_EQ(0, varncfg.WaitExitCode());
+  const auto run = RunConfig(dir, {"--wait", "600", "new-schedule"});
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ("1\n", run.out);
 }
 
 }  // namespace

@@ -89,6 +89,27 @@ TEST(ShellScreenE2eTest, TheShellStartsOnABlankScreen) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// At the end the normal screen is the Alt-Z shell's, and the user's shell
+// goes on below its last output, not over it.
+TEST(ShellScreenE2eTest, AtTheEndTheCursorIsBelowTheShellsOutput) {
+  VarncfgSession session;
+  session.WriteConfig();
+  session.Start();
+  ASSERT_TRUE(session.WaitFor("Setup colors")) << session.Screen();
+  session.Keys("M-z");
+  ASSERT_TRUE(session.WaitFor(Sentence)) << session.Screen();
+  session.Type("echo one; echo two; exit");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitForGone(Sentence)) << session.Screen();
+  session.Keys("Escape");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  const std::vector<std::string> lines = session.Lines();
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[3], "one");
+  EXPECT_EQ(lines[4], "two");
+  EXPECT_EQ(session.Cursor(), (CursorPos{5, 0}));
+}
+
 // A signal VARNCFG was started with ignored stays ignored for the shell's
 // programs; one VARNCFG handles itself (SIGTERM) is back at its default.
 TEST(ShellSignalsE2eTest, TheShellGetsTheSignalsVarncfgWasStartedWith) {

@@ -83,6 +83,20 @@ class TmuxPane {
            << (AlternateScreen() ? "alternate" : "normal") << " screen):\n"
            << Screen();
   }
+  // The Alt-Z shell's prompt below the sentence: keys typed before the
+  // shell has started are dropped.
+  ::testing::AssertionResult WaitForPrompt() {
+    return WaitUntil(
+        [&] {
+          const std::string screen = Screen();
+          const std::size_t at = screen.find(Sentence);
+          if (at == std::string::npos) return false;
+          const std::string_view prompt =
+              std::string_view(screen).substr(at + std::strlen(Sentence));
+          return prompt.starts_with("\n$") || prompt.starts_with("\n#");
+        },
+        "the shell's prompt");
+  }
   ::testing::AssertionResult WaitFor(const std::string& text) {
     return WaitUntil([&] { return Screen().find(text) != std::string::npos; }, '"' + text + '"');
   }
@@ -109,16 +123,7 @@ TEST(ShellBinaryOutputTmuxTest, TheTakeBackEndsTheStringARandomByteBegan) {
   ASSERT_TRUE(pane.Start(std::string(VARN_BUILD_DIR) + "/varncfg"));
   ASSERT_TRUE(pane.WaitFor("Setup colors"));
   pane.Keys("M-z");
-  // Keys typed before the shell has started are dropped: its prompt first.
-  ASSERT_TRUE(pane.WaitUntil(
-      [&] {
-        const std::string screen = pane.Screen();
-        const std::size_t at = screen.find(Sentence);
-        if (at == std::string::npos) return false;
-        const std::string_view prompt = std::string_view(screen).substr(at + std::strlen(Sentence));
-        return prompt.starts_with("\n$") || prompt.starts_with("\n#");
-      },
-      "the shell's prompt"));
+  ASSERT_TRUE(pane.WaitForPrompt());
   pane.Type("head -c 100000 noise.bin; exit");
   pane.Keys("Enter");
   EXPECT_TRUE(pane.WaitUntil(
@@ -133,6 +138,24 @@ TEST(ShellBinaryOutputTmuxTest, TheTakeBackEndsTheStringARandomByteBegan) {
   ASSERT_TRUE(pane.WaitUntil([&] { return pane.Ended(); }, "the end of VARNCFG"));
   EXPECT_FALSE(pane.AlternateScreen());
   EXPECT_EQ(pane.Screen().find("Setup colors"), std::string::npos) << pane.Screen();
+}
+
+// Ended by a signal while the shell runs, VARNCFG ends the string before
+// what it writes last, and the user's shell after it is shown again.
+TEST(ShellBinaryOutputTmuxTest, AnEndDuringTheShellEndsTheStringFirstToo) {
+  VarncfgSession files;
+  files.WriteConfig();
+  TmuxPane pane(files.Dir());
+  WriteNoise(pane.Dir() / "noise.bin");
+  ASSERT_TRUE(pane.Start(std::string(VARN_BUILD_DIR) + "/varncfg; echo after-$?"));
+  ASSERT_TRUE(pane.WaitFor("Setup colors"));
+  pane.Keys("M-z");
+  ASSERT_TRUE(pane.WaitForPrompt());
+  // The shell's parent is VARNCFG; the shell waits in its own read.
+  pane.Type("head -c 100000 noise.bin; kill -TERM $PPID; read line");
+  pane.Keys("Enter");
+  EXPECT_TRUE(pane.WaitFor("after-143"));
+  EXPECT_FALSE(pane.AlternateScreen());
 }
 
 }  // namespace

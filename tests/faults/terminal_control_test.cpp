@@ -70,24 +70,6 @@ TEST(TerminalControl, ContinuedAfterAStopOfAnyKindTakesTheTerminalBack) {
   }
 }
 
-// The children of a process, from /proc.
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                   "/children");
-  std::vector<pid_t> children;
-  for (pid_t pid; in >> pid;) children.push_back(pid);
-  return children;
-}
-
-// Runs an interactive bash with the prompt "$ " in place of the program;
-// the test starts varncfg from it as a sysop would.
-void InAJobControlShell(testing_support::PtyOptions& options) {
-  options.program = "/bin/bash";
-  options.args = {"--norc", "--noprofile", "-i"};
-  options.errorsOnTerminal = true;  // the shell's prompt
-  options.moreEnv = {"PS1=$ "};
-}
-
 // The same in a real job-control shell: kill -STOP from elsewhere, then bg
 // (continued in the background: the terminal stays the shell's), then fg.
 TEST(TerminalControl, JobControlShellStopBgAndFg) {
@@ -503,10 +485,19 @@ TEST(TerminalControl, TwoEscKeysInOneReadAreTwoEscs) {
   EXPECT_TRUE(SameModes(s.ModesNow(), s.ModesBefore()));
 }
 
-// What the terminal sends for a click, a paste, focus, the Up key and the
-// keypad's 1, and how it shows a letter: all as on a terminal nobody set up.
-void ExpectPlainTerminal(PtySession& s, const char* when) {
-  EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), "") << when << ": mouse reports";
+// What VARNCFG's screens ask of the mouse on an xterm: presses and
+// releases in the SGR form, no motion; a drag is a press and a release.
+constexpr const char* OwnClick = "\x1b[<0;4;4M\x1b[<0;4;4m";
+constexpr const char* OwnDrag = "\x1b[<0;4;4M\x1b[<0;7;4m";
+
+// What the terminal sends for a click, a drag, a paste, focus, the Up key
+// and the keypad's 1, and how it shows a letter: all as on a terminal
+// nobody set up, but for the mouse reports VARNCFG's screens ask for
+// (`click` and `drag`; none once it has ended).
+void ExpectPlainTerminal(PtySession& s, const char* when, const char* click = "",
+                         const char* drag = "") {
+  EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), click) << when << ": mouse reports";
+  EXPECT_EQ(s.AnswerTo(TerminalAction::MouseDrag), drag) << when << ": mouse motion";
   EXPECT_EQ(s.AnswerTo(TerminalAction::Paste), "") << when << ": bracketed paste";
   EXPECT_EQ(s.AnswerTo(TerminalAction::FocusIn), "") << when << ": focus events";
   EXPECT_EQ(s.AnswerTo(TerminalAction::UpKey), term::Up) << when << ": cursor keys";
@@ -521,7 +512,7 @@ TEST(TerminalControl, ModesAChildLeavesBehindAreReset) {
   Scratch dir;
   PtySession s(Varncfg(dir));
   ASSERT_TRUE(s.WaitFor(BarOnPaths));
-  ExpectPlainTerminal(s, "at the start");
+  ExpectPlainTerminal(s, "at the start", OwnClick, OwnDrag);
   s.Send("\x1bz");
   ASSERT_TRUE(s.WaitFor(Sentence));
   s.Send(
@@ -530,7 +521,7 @@ TEST(TerminalControl, ModesAChildLeavesBehindAreReset) {
   ASSERT_TRUE(s.WaitFor(BarOnPaths));
   s.Settle();
   EXPECT_NE(s.Screen().find(MainMenu), std::string::npos) << s.Screen();
-  ExpectPlainTerminal(s, "back from the shell");
+  ExpectPlainTerminal(s, "back from the shell", OwnClick, OwnDrag);
   s.Send(term::Down);
   ASSERT_TRUE(s.WaitFor(BarOnOptions));
   s.Send(term::Esc);

@@ -1,13 +1,14 @@
 // VARNCFG over a slow line: the terminal's answers to its questions come
 // late and a byte at a time, and the terminal takes output slowly. None of
 // it ends the run, turns into keys, or reaches the shell afterwards.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/faults/config_bytes.h"
 #include "tests/faults/pty_varncfg.h"
@@ -76,35 +77,95 @@ TEST(SlowLine, AnAnswerComingAByteAtATimeIsNoKey) {
   }
 }
 
-// Behind a link of 200 ms the user presses Esc (ending the run) or Alt-Z
-// (opening the shell) as soon as the first screen shows, long before the
+// Behind a link of 200 ms the user ends the run with Esc or opens the
+// Alt-Z shell as soon as the first screen shows, long before the
 // terminal's answers can be back: the answers still on their way are
-// waited for and dropped, and neither the shell after the end nor the Alt-Z
-// shell gets them.
+// waited for and dropped, and the program that has the terminal next (the
+// shell after the end, the Alt-Z shell) neither reads them nor shows them.
 TEST(SlowLine, AnAnswerOnItsWayNeverReachesTheNextProgram) {
-  {
+  struct Row {
+    const char* name;
+    bool withConfig;
+    const char* firstScreen;
+    std::function<::testing::AssertionResult(PtySession&)> handOn;
+    // Back to VARNCFG's main menu; empty: the hand-on was the end.
+    std::function<void(PtySession&)> comeBack;
+    // The next program reads the terminal itself: what came shows as its
+    // echo, and its unread input cannot be looked at.
+    bool nextReads = false;
+  };
+  const Row rows[] = {
+      {"Esc at the end",
+       false,
+       NotFound,
+       [](PtySession& s) {
+         s.Send(term::Esc);
+         return s.WaitUntil([&] { return !s.Running(); }, "the end");
+       },
+       {}},
+      {"Esc, and the window resized while the answers are on their way",
+       false,
+       NotFound,
+       [](PtySession& s) {
+         s.Send(term::Esc);
+         s.Resize(100, 30);
+         return s.WaitUntil([&] { return !s.Running(); }, "the end");
+       },
+       {}},
+      {"Alt-Z", true, MainMenu,
+       [](PtySession& s) {
+         s.Send(term::AltZ);
+         return s.WaitFor(Sentence);
+       },
+       [](PtySession& s) { s.Send("exit\r"); }, true},
+  };
+  for (const Row& row : rows) {
     Scratch dir;
-    PtySession s(OnALine(dir, false, 200, 0));
-    ASSERT_TRUE(s.WaitFor(NotFound));
-    s.Send(term::Esc);
-    EXPECT_EQ(s.WaitExitCode(), 0);
-    ExpectNothingLeftForTheShell(s, "Esc");
-  }
-  {
-    Scratch dir;
-    PtySession s(OnALine(dir, true, 200, 0));
-    ASSERT_TRUE(s.WaitFor(MainMenu));
-    s.Send(term::AltZ);
-    ASSERT_TRUE(s.WaitFor(Sentence));
-    ASSERT_TRUE(s.WaitUntil([&] { return s.LineIdle(); }, "the answers to arrive"));
+    PtySession s(OnALine(dir, row.withConfig, 200, 0));
+    ASSERT_TRUE(s.WaitFor(row.firstScreen)) << row.name;
+    ASSERT_TRUE(row.handOn(s)) << row.name;
+    ASSERT_TRUE(s.WaitUntil([&] { return s.LineIdle(); }, "the answers to arrive")) << row.name;
     s.Settle();
-    EXPECT_EQ(s.Screen().find("7R"), std::string::npos) << s.Screen();
-    s.Send("exit\r");
-    ASSERT_TRUE(s.WaitFor(MainMenu));
-    s.Send(term::Esc);
-    EXPECT_EQ(s.WaitExitCode(), 0);
-    ExpectNothingLeftForTheShell(s, "Alt-Z");
+    EXPECT_EQ(s.Screen().find("7R"), std::string::npos) << row.name << ":\n" << s.Screen();
+    if (!row.nextReads) {
+      EXPECT_EQ(s.TakeUnreadInput(), "") << row.name;
+    }
+    if (row.comeBack) {
+      row.comeBack(s);
+      ASSERT_TRUE(s.WaitFor(MainMenu)) << row.name;
+      s.Send(term::Esc);
+    }
+    EXPECT_EQ(s.WaitExitCode(), 0) << row.name;
+    ExpectNothingLeftForTheShell(s, row.name);
   }
+}
+
+// The same for a stop from outside (kill -TSTP) under a job-control
+// shell: the shell that takes the terminal gets none of the answers on its
+// command line, and fg and the next command work as typed.
+TEST(SlowLine, AStopLeavesNoAnswerForTheShell) {
+  Scratch dir;
+  testing_support::PtyOptions options = OnALine(dir, true, 200, 0);
+  InAJobControlShell(options);
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("$ "));
+  s.Send(std::string(VARN_BUILD_DIR) + "/varncfg\r");
+  ASSERT_TRUE(s.WaitFor(MainMenu));
+  const std::vector<pid_t> children = ChildrenOf(s.pid());
+  ASSERT_EQ(children.size(), 1u);
+  ::kill(children[0], SIGTSTP);
+  ASSERT_TRUE(s.WaitFor("Stopped"));
+  ASSERT_TRUE(s.WaitUntil([&] { return s.LineIdle(); }, "the answers to arrive"));
+  s.Settle();
+  EXPECT_EQ(s.Screen().find("7R"), std::string::npos) << s.Screen();
+  s.Send("fg\r");
+  ASSERT_TRUE(s.WaitFor(MainMenu));
+  s.Send(term::Esc);
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+  s.Send("echo status-$?-\r");
+  EXPECT_TRUE(s.WaitFor("status-0-"));
+  s.Send("exit\r");
+  EXPECT_NE(s.WaitExit(), -1);
 }
 
 // A terminal that takes output slowly: the line to it is full and, non-

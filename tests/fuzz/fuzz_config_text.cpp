@@ -3,7 +3,8 @@
 // the input may hold a command's words, NUL-separated, that are applied to
 // the files as the command applies them: "set" KEY VALUE ..., "new-schedule"
 // FIELD VALUE ... or "delete-schedule" N. What they accept always builds,
-// and its text gives the same files again.
+// its text gives the same files again, and a dry run from the old files
+// to the new names a change exactly when their bytes differ.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "config/document.h"
+#include "config/dry_run.h"
 #include "config/edits.h"
 #include "config/text_reader.h"
 #include "config/text_writer.h"
@@ -82,5 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What the command accepted is checked as a whole and always fits.
   if (!config::BuildFiles(document, changed, built)) __builtin_trap();
   RoundTrip(changed);
+  // A dry run tells of a change exactly when the bytes change.
+  const bool same = changed.config == files.config && changed.schedule == files.schedule;
+  if (config::DescribeChanges(files, true, changed).empty() != same) __builtin_trap();
   return 0;
 }

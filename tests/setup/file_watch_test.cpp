@@ -322,6 +322,45 @@ TEST_F(FileWatchTest, WithoutUnsavedChangesAnotherVarnCfgIsTakenSilently) {
   }
 }
 
+// The Options window stays open over the Alt-Z shell while another file is
+// taken (silently, or with N at the box): the values it shows are those of
+// the file taken, at once, without the window being opened again.
+TEST_F(FileWatchTest, TheOpenWindowShowsTheValuesOfTheFileTaken) {
+  const Bytes mine = PatternedConfig(512);
+  Bytes verbose = OtherConfig();
+  verbose[368] = 1;                     // Keep SUMMARY.LOG: Yes
+  verbose[369] |= records::VerboseLog;  // Log level: Verbose
+  const struct {
+    const char* name;
+    std::string keys;  // from the main menu to the Alt-Z shell
+    Bytes theirs;
+    std::string answer;  // to the box, if one comes
+    const char* summaryRow;
+    const char* levelRow;
+  } cases[] = {
+      {"taken silently", Down + Enter + AltZ, verbose, "", "Keep SUMMARY.LOG  Yes",
+       "Log level         Verbose"},
+      {"kept with N", KeepSummaryLog + AltZ, OtherConfig(), "n", "Keep SUMMARY.LOG  No",
+       "Log level         Normal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Home("VARN.CFG"), mine);
+    inShell = [&] { WriteBytes(Home("VARN.CFG"), c.theirs); };
+    const auto shown = [&] {
+      EXPECT_TRUE(Shows(c.summaryRow)) << ScreenText();
+      EXPECT_TRUE(Shows(c.levelRow)) << ScreenText();
+    };
+    Keys(c.keys);
+    if (!c.answer.empty()) {
+      Then([&] { EXPECT_TRUE(Shows(ChangedLine)) << ScreenText(); }, c.answer);
+    }
+    Then(shown, Esc + Esc);
+    EXPECT_EQ(RunProgram(), 0);
+    fs::remove(Home("VARN.CFG"));
+  }
+}
+
 // A VARN.CFG cut short by another program (its head still this run's
 // bytes) is a changed file, not the one held: the box comes, and each
 // answer leaves its bytes.

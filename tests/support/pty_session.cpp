@@ -258,18 +258,24 @@ void PtySession::DeliverAnswers() {
 }
 
 std::string PtySession::TakeUnreadInput() {
+  // A descriptor of its own, non-blocking: a reader that waits on the
+  // terminal holds its input, and the test must not wait behind it.
+  const char* name = ::ttyname(slave_);
+  const int fd = name != nullptr ? ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0) return "(the terminal cannot be opened)";
   termios modes{};
-  ::tcgetattr(slave_, &modes);
+  ::tcgetattr(fd, &modes);
   termios raw = modes;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  ::tcsetattr(slave_, TCSANOW, &raw);
+  ::tcsetattr(fd, TCSANOW, &raw);
   std::string unread;
   char buf[256];
-  for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;)
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
     unread.append(buf, static_cast<std::size_t>(n));
-  ::tcsetattr(slave_, TCSANOW, &modes);
+  ::tcsetattr(fd, TCSANOW, &modes);
+  ::close(fd);
   return unread;
 }
 
@@ -462,6 +468,14 @@ std::string PtySession::AnswerTo(TerminalAction action) {
         vterm_mouse_button(vt, 1, false, VTERM_MOD_NONE);
       }
       break;
+    case TerminalAction::MouseDrag:
+      if (mouseMode_ != 0) {
+        vterm_mouse_move(vt, 3, 3, VTERM_MOD_NONE);
+        vterm_mouse_button(vt, 1, true, VTERM_MOD_NONE);
+        vterm_mouse_move(vt, 3, 6, VTERM_MOD_NONE);
+        vterm_mouse_button(vt, 1, false, VTERM_MOD_NONE);
+      }
+      break;
     case TerminalAction::Paste:
       vterm_keyboard_start_paste(vt);
       vterm_keyboard_end_paste(vt);
@@ -481,6 +495,13 @@ std::string PtySession::AnswerTo(TerminalAction action) {
 }
 
 void PtySession::SetModes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
+
+void PtySession::Resize(int cols, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ::ioctl(master_, TIOCSWINSZ, &ws);
+}
 
 void PtySession::CloseMaster() {
   if (master_ >= 0) ::close(master_);

@@ -74,7 +74,8 @@ struct PtyOptions {
 
 // A user's action the terminal answers with bytes to the program, as far
 // as its present modes ask for them.
-enum class TerminalAction { MouseClick, Paste, FocusIn, UpKey, KeypadOne };
+// MouseDrag: the left button pressed, moved three cells and let go there.
+enum class TerminalAction { MouseClick, Paste, FocusIn, UpKey, KeypadOne, MouseDrag };
 
 // One cell as libvterm shows it. Colours are palette indexes (0-255), -1
 // for the terminal's default.
@@ -136,6 +137,9 @@ class PtySession {
   void Show(const std::string& bytes) { Feed(bytes.data(), bytes.size()); }
   // Sets the terminal's modes, as a shell does when it takes the terminal.
   void SetModes(const termios& modes);
+  // The window takes a new size (the program gets SIGWINCH); the screen
+  // the test reads keeps its own.
+  void Resize(int cols, int rows);
 
   // The terminal goes away, as when an ssh connection drops.
   void CloseMaster();
@@ -158,7 +162,9 @@ class PtySession {
   // Every answer still on the line arrives now.
   void DeliverAnswers();
   // What the next reader of the terminal (the user's shell) would read now,
-  // a line finished or not; it is read, so nobody else gets it.
+  // a line finished or not; it is read, so nobody else gets it. Only while
+  // no program waits to read the terminal (it has ended or stopped): one
+  // that waits holds the input, and nothing is taken.
   std::string TakeUnreadInput();
   // The program has not ended yet.
   bool Running();

@@ -67,7 +67,9 @@ TEST(UpdateOnATerminal, ClearsTheScreenColoursTheTitleAndGivesTheColoursBack) {
     // UPDATE has ended, in the terminal's own colours again.
     testing_support::PtyOptions options;
     options.program = "/bin/sh";
-    options.args = {"-c", "echo noise; " VARN_BUILD_DIR "/update; s=$?; echo after; exit $s"};
+    // Longer than the title, so that writing over it would not hide it.
+    options.args = {"-c", "echo noise" + std::string(70, 'x') +
+                              "; " VARN_BUILD_DIR "/update; s=$?; echo after; exit $s"};
     options.dir = dir.path();
     options.errorsOnTerminal = true;
     options.moreEnv = c.env;

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
       term->Shutdown();
       return 2;
     }
+    if (key == platform::MouseInput) continue;  // not a key
     std::fprintf(log, "%02x\n", key);
     std::fflush(log);
     cells[0].ch = static_cast<std::uint8_t>(key);
