@@ -58,8 +58,9 @@ class Terminal {
   virtual int ReadByte() = 0;
   // The mouse report ReadByte announced with MouseInput.
   virtual MouseEvent TakeMouse() { return {}; }
-  // Hands the terminal back in the modes it was found in (for a child program)
-  // and takes it again; after Resume the next Present repaints every cell.
+  // Hands the terminal back in the modes it was found in, its screen blank
+  // (for a child program), and takes it again; after Resume the next
+  // Present repaints every cell.
   virtual bool Suspend() = 0;
   virtual bool Resume() = 0;
   // Puts the terminal back as it was found, for good. Safe to call twice.

@@ -12,8 +12,10 @@
 // destructor, exit(), or an ending signal: platform/ending.h) gives it back
 // as it was found, file status flags (O_NONBLOCK) included; so does a stop
 // by SIGTSTP from outside. Each time it takes the terminal the flags are
-// set as found at start again, whatever a child left. Continued after any stop, while in
-// the foreground, it takes the terminal again and draws every cell. Once a
+// set as found at start again, whatever a child left, and the modes other
+// programs leave on are switched off first (terminal_modes.h). Continued
+// after any stop, while in the foreground, it takes the terminal again and
+// draws every cell. Suspend hands it on for a child on a blank screen. Once a
 // run it asks the terminal whether it repeats characters (repeat_probe.h)
 // and uses REP only as far as the answer says; answers still on their way
 // when it hands the terminal on (shell, stop, end) are waited for and

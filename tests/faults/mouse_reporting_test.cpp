@@ -75,6 +75,36 @@ TEST(MouseReporting, OffAfterAnEndingSignal) {
   }
 }
 
+// Stopped with kill -TSTP from a job-control shell, VARNCFG gives the
+// mouse back with the terminal; fg brings its reports back.
+TEST(MouseReporting, OffWhileStoppedAndBackAtFg) {
+  Scratch dir;
+  testing_support::PtyOptions options = Varncfg(dir);
+  InAJobControlShell(options);
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("$ "));
+  s.Send("set -b; " + std::string(VARN_BUILD_DIR) + "/varncfg\r");
+  ASSERT_TRUE(s.WaitFor(BarOnPaths));
+  s.Settle();
+  EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), OwnClick) << "with the main menu";
+  const std::vector<pid_t> varncfg = ChildrenOf(s.pid());
+  ASSERT_EQ(varncfg.size(), 1u);
+  ::kill(varncfg[0], SIGTSTP);
+  ASSERT_TRUE(
+      s.WaitUntil([&] { return !s.AltScreen() && s.Screen().find("Stopped") != std::string::npos; },
+                  "the stop"));
+  EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), "") << "while stopped";
+  s.Send("fg\r");
+  ASSERT_TRUE(s.WaitFor(BarOnPaths));
+  s.Settle();
+  EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), OwnClick) << "after fg";
+  s.Send(term::Esc);
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+  EXPECT_EQ(s.AnswerTo(TerminalAction::MouseClick), "") << "after the end";
+  s.Send("exit\r");
+  EXPECT_NE(s.WaitExit(), -1);
+}
+
 // On where the terminal reports the mouse (kmous, or an xterm, tmux or
 // screen TERM), unless VARN_MOUSE is 0.
 TEST(MouseReporting, WhichTerminalsAreAsked) {
