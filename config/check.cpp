@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "records/ascii_case.h"
 #include "records/config_record.h"
@@ -23,7 +24,8 @@ std::optional<std::string> SlotText(const char* slot, std::size_t size) {
 
 class Checker {
  public:
-  Checker(const platform::DosView& view, EnvLookup lookup) : view_(view), lookup_(lookup) {}
+  Checker(const platform::DosView& view, EnvLookup lookup)
+      : view_(view), lookup_(std::move(lookup)) {}
 
   void Config(const Bytes& bytes) {
     if (bytes.size() < records::ConfigSize || bytes[0] != records::ConfigVersion) {
@@ -124,10 +126,11 @@ class Checker {
     letter = records::UpperAscii(letter);
     const std::string drive = std::string(1, letter) + ":";
     const std::string map = "the drive map " + view_.MapText();
+    const std::string& root = view_.HostRoot(letter - 'A');
+    if (root.empty()) return "drive " + drive + " is not in " + map;
     const std::optional<std::string> host = view_.ToHost(dosPath);
-    if (!host) return "drive " + drive + " is not in " + map;
-    return "drive " + drive + " is " + view_.HostRoot(letter - 'A') + " in " + map + "; tried " +
-           *host;
+    if (!host) return "drive " + drive + " is " + root + " in " + map + "; " + root + " is missing";
+    return "drive " + drive + " is " + root + " in " + map + "; tried " + *host;
   }
 
   void Width(const std::string& key, std::uint8_t width) {
@@ -196,7 +199,7 @@ class Checker {
 
 std::vector<std::string> CheckFiles(const Bytes& config, const std::optional<Bytes>& schedule,
                                     const platform::DosView& view, EnvLookup lookup) {
-  Checker checker(view, lookup);
+  Checker checker(view, std::move(lookup));
   checker.Config(config);
   if (schedule) checker.Schedule(*schedule);
   return checker.findings;
