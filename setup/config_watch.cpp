@@ -54,6 +54,19 @@ WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   return moment == WatchMoment::BeforeConfigSave ? WatchResult::Saved : WatchResult::GoOn;
 }
 
+// Holds and locks the file that stands at the name now (`create`: made anew
+// where none stands), which is then no new file of this run. False, with
+// the error shown, when it cannot be had.
+bool HoldFileAtName(toolkit::Toolkit& tk, SetupState& state, bool create = false) {
+  const int error = state.configFile->TakeOver(create);
+  if (error != 0) {
+    ShowConfigFileError(tk, error);
+    return false;
+  }
+  state.newFile = false;
+  return true;
+}
+
 // The answer to a box about another program's VARN.CFG, once the file to
 // hold is settled: Y writes the changes into it, N keeps what it holds.
 WatchResult Settle(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment, std::uint8_t key) {
@@ -72,12 +85,7 @@ WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment mome
       toolkit::YesNoKeys);
   // Either way the file at the name is the one to hold from now on: as
   // long as it is not locked, a second VARNCFG could take it.
-  const int error = state.configFile->TakeOver();
-  if (error != 0) {
-    ShowConfigFileError(tk, error);
-    return WatchResult::Refused;
-  }
-  state.newFile = false;
+  if (!HoldFileAtName(tk, state)) return WatchResult::Refused;
   return Settle(tk, state, moment, key);
 }
 
@@ -110,15 +118,11 @@ bool MayTakeSilently(const SetupState& state) {
 // screens edit is its own.
 WatchResult TakeSilently(toolkit::Toolkit& tk, SetupState& state, records::ConfigName name) {
   if (name == records::ConfigName::Replaced) {
-    const int error = state.configFile->TakeOver();
-    if (error != 0) {
-      ShowConfigFileError(tk, error);
-      return WatchResult::Refused;
-    }
+    if (!HoldFileAtName(tk, state)) return WatchResult::Refused;
   } else {
     state.configFile->AcceptContents();
+    state.newFile = false;
   }
-  state.newFile = false;
   KeepOtherFile(tk, state);
   return WatchResult::GoOn;
 }
@@ -130,12 +134,7 @@ WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   if (!toolkit::IsYes(key)) {
     return moment == WatchMoment::BeforeConfigSave ? WatchResult::Dropped : WatchResult::GoOn;
   }
-  const int error = state.configFile->TakeOver(true);
-  if (error != 0) {
-    ShowConfigFileError(tk, error);
-    return WatchResult::Refused;
-  }
-  state.newFile = false;
+  if (!HoldFileAtName(tk, state, true)) return WatchResult::Refused;
   return WriteHeld(tk, state, moment);
 }
 

@@ -159,6 +159,41 @@ TEST_F(FileWatchTest, AfterTheShellAReplacedOrDeletedVarnCfgIsAskedAbout) {
   }
 }
 
+// A VARN.CFG this run made, replaced or deleted in the shell: the file held
+// after the answer is no longer the run's unsaved new file, so the end of
+// the run leaves it standing.
+TEST_F(FileWatchTest, TheFileHeldInPlaceOfANewVarnCfgStaysAtTheEnd) {
+  const struct {
+    const char* name;
+    bool replace;  // else delete
+    const char* answer;
+    std::size_t size;  // of VARN.CFG at the end
+  } cases[] = {
+      {"replaced, other file kept", true, "n", OtherConfig().size()},
+      {"replaced, changes written", true, "y", OtherConfig().size()},
+      {"deleted, made again", false, "y", records::ConfigSize},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Home("VARN.CFG"));
+    inShell = [&] {
+      if (c.replace)
+        ReplaceConfig(Home());
+      else
+        fs::remove(Home("VARN.CFG"));
+    };
+    Keys(" ");  // "VARN.CFG not found!": create it
+    Then([&] { EXPECT_TRUE(Shows("GE environment variable not set")); }, Enter + AltZ);
+    Then([&] { EXPECT_TRUE(Shows(c.replace ? ReplacedLine : DeletedLine)); }, c.answer + Esc);
+    EXPECT_EQ(RunProgram(), 0);
+    ASSERT_TRUE(fs::exists(Home("VARN.CFG")));
+    EXPECT_EQ(fs::file_size(Home("VARN.CFG")), c.size);
+    if (*c.answer == 'n') {
+      EXPECT_EQ(FileBytes(Home("VARN.CFG")), OtherConfig());
+    }
+  }
+}
+
 // "Save changes? Y" while another file stands at the name: never into the
 // old, unlinked file, never over the other one unasked.
 TEST_F(FileWatchTest, SavingIntoAReplacedVarnCfgAsksFirst) {
