@@ -34,7 +34,7 @@ void TellIfDirectoryMoved(toolkit::Toolkit& tk, SetupState& state) {
 // usable record leaves the record as it was read at start.
 void KeepOtherFile(toolkit::Toolkit& tk, SetupState& state) {
   records::ConfigRecord kept{};
-  if (state.configFile->Read(kept) && kept.recordVersion == records::ConfigVersion) {
+  if (state.configFile->ReadUsable(kept)) {
     kept.logFlags |= records::OpenedBySetup;
     state.referenceConfig = kept;
   }
@@ -105,9 +105,17 @@ WatchResult OnChanged(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   return Settle(tk, state, moment, key);
 }
 
-// Another program's VARN.CFG while this run has nothing unsaved: taken as it
-// is, without a word, as an editor reloads a file it has not modified. A
-// replaced file is held from now on; the record the screens edit is its own.
+// Another program's VARN.CFG is taken without a word, as an editor reloads
+// a file it has not modified, only while this run has nothing unsaved and
+// the file holds a usable record: taking one VARNCFG could not open would
+// leave the screens showing values that no file holds. Any other is asked
+// about as a real change.
+bool MayTakeSilently(const SetupState& state) {
+  return !HasUnsavedChanges(state) && state.configFile->NamedFileUsable();
+}
+
+// The silent take: a replaced file is held from now on; the record the
+// screens edit is its own.
 WatchResult TakeSilently(toolkit::Toolkit& tk, SetupState& state, records::ConfigName name) {
   if (name == records::ConfigName::Replaced) {
     if (!HoldFileAtName(tk, state)) return WatchResult::Refused;
@@ -140,10 +148,10 @@ WatchResult WatchConfigFile(toolkit::Toolkit& tk, SetupState& state, WatchMoment
     case records::ConfigName::Held:
       return WatchResult::GoOn;
     case records::ConfigName::Changed:
-      if (!HasUnsavedChanges(state)) return TakeSilently(tk, state, name);
+      if (MayTakeSilently(state)) return TakeSilently(tk, state, name);
       return OnChanged(tk, state, moment);
     case records::ConfigName::Replaced:
-      if (!HasUnsavedChanges(state)) return TakeSilently(tk, state, name);
+      if (MayTakeSilently(state)) return TakeSilently(tk, state, name);
       return OnReplaced(tk, state, moment);
     case records::ConfigName::Missing:
       return OnMissing(tk, state, moment);
