@@ -209,6 +209,11 @@ TEST(TerminalControl, StoppedDuringAltZAndContinuedLeavesTheTerminalToTheShell) 
                           "the Alt-Z shell to end"));
   s.Send("clear\r");
   ASSERT_TRUE(s.WaitForGone(Sentence));
+  // The screen is clear before the shell has the terminal back from the
+  // job that cleared it: until then the terminal's group is one that has
+  // ended, which VARNCFG, continued, would rightly take as nobody's.
+  ASSERT_TRUE(s.WaitUntil([&] { return TerminalForegroundOf(s.pid()) == ::getpgid(s.pid()); },
+                          "the shell to have the terminal"));
 
   ::kill(varncfg, SIGCONT);
   s.Settle(std::chrono::milliseconds(400));
