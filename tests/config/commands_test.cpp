@@ -219,6 +219,38 @@ TEST(Set, KeepsTheBytesBehindATextsEndThatItDoesNotCover) {
   EXPECT_EQ(expected, s.dir.Get("VARN.CFG"));
 }
 
+// Files longer than one read takes: a VARN.CFG with 100000 bytes behind
+// its record, a SCHEDULE.DAT of 700 entries. A set changes its field and
+// every other byte stays.
+TEST(Set, KeepsEveryOtherByteOfALongFile) {
+  Bytes longConfig = NewConfig();
+  for (int i = 0; i < 100000; ++i)
+    longConfig.push_back(static_cast<unsigned char>(i * 7 + i / 256));
+  std::vector<Bytes> entries;
+  for (int i = 0; i < 700; ++i) entries.push_back(NewEntry("R" + std::to_string(i) + ".TXT"));
+  const Bytes longSchedule = Schedule(entries);
+  const struct {
+    const char* file;
+    std::vector<std::string> args;
+    std::size_t offset;
+    Bytes bytes;
+  } cases[] = {
+      {"VARN.CFG", {"set", "keepSummaryLog", "true"}, 368, {1}},
+      {"SCHEDULE.DAT", {"set", "schedule.1.reportName", "NEW"}, 1, {'N', 'E', 'W', 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    dir.Put("VARN.CFG", longConfig);
+    dir.Put("SCHEDULE.DAT", longSchedule);
+    const auto run = RunConfig(dir, c.args);
+    ASSERT_EQ(0, run.status) << run.err;
+    Bytes expected = std::string(c.file) == "VARN.CFG" ? longConfig : longSchedule;
+    std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + static_cast<long>(c.offset));
+    EXPECT_EQ(expected, dir.Get(c.file));
+  }
+}
+
 TEST(Export, WritesTheSampleText) {
   Sample s;
   const auto run = RunConfig(s.dir, {"export"});
