@@ -120,20 +120,29 @@ TEST(GetAndSet, RefuseKeysAndValuesThatNameNoFieldOrDoNotFitIt) {
 TEST(Get, AStoredDateOutsideTheCalendarIsNoDate) {
   const struct {
     std::uint8_t day, month;
+    std::uint16_t year;
     const char* out;
   } cases[] = {
-      {31, 12, "2024-12-31\n"},
-      {1, 1, "2024-01-01\n"},
-      {32, 1, ""},
-      {0, 1, ""},
-      {1, 13, ""},
-      {1, 0, ""},
+      {31, 12, 2024, "2024-12-31\n"},
+      {1, 1, 2024, "2024-01-01\n"},
+      {32, 1, 2024, ""},
+      {0, 1, 2024, ""},
+      {1, 13, 2024, ""},
+      {1, 0, 2024, ""},
+      {31, 4, 2024, ""},
+      // A leap day: every fourth year, but of the centuries only every fourth.
+      {29, 2, 2024, "2024-02-29\n"},
+      {29, 2, 2023, ""},
+      {29, 2, 1900, ""},
+      {29, 2, 2000, "2000-02-29\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.day) + "." + std::to_string(c.month));
+    SCOPED_TRACE(std::to_string(c.day) + "." + std::to_string(c.month) + "." +
+                 std::to_string(c.year));
     Sample s;
     Bytes entry = NewEntry("REPORT.@DNU");
-    entry[31] = 0xE8, entry[32] = 0x07;  // 2024
+    entry[31] = static_cast<std::uint8_t>(c.year),
+    entry[32] = static_cast<std::uint8_t>(c.year >> 8);
     entry[33] = c.day, entry[34] = c.month;
     s.dir.Put("SCHEDULE.DAT", Schedule({entry}));
     const auto run = RunConfig(s.dir, {"get", "schedule.1.lastRun"});
