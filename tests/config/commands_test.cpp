@@ -182,6 +182,11 @@ TEST(Set, ChangesTheBytesOfOneFieldAndNothingElse) {
        "SCHEDULE.DAT",
        116,
        {'M', 'A', 'I', 'L', '@', '@', '.', 'T', 'X', 'T', 0, 0, 0, 0, 0, 0}},
+      // As long as a name may be.
+      {{"schedule.2.reportName", "FIFTEEN.CHARS.X"},
+       "SCHEDULE.DAT",
+       116,
+       {'F', 'I', 'F', 'T', 'E', 'E', 'N', '.', 'C', 'H', 'A', 'R', 'S', '.', 'X', 0}},
       {{"schedule.1.groups", "A?"}, "SCHEDULE.DAT", 17, {0x01, 0, 0, 0x04}},
       {{"schedule.1.reportType", "Totals"}, "SCHEDULE.DAT", 21, {0x40, 0x90}},
       {{"schedule.1.options", ""}, "SCHEDULE.DAT", 21, {0x01, 0x00}},
