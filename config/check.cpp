@@ -22,6 +22,11 @@ std::optional<std::string> SlotText(const char* slot, std::size_t size) {
   return std::string(slot, static_cast<const char*>(nul));
 }
 
+// A text of the files (code page 437) as a terminal shows it.
+std::string Shown(const std::string& cp437) {
+  return records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(cp437.data()), cp437.size());
+}
+
 class Checker {
  public:
   Checker(const platform::DosView& view, EnvLookup lookup)
@@ -112,9 +117,8 @@ class Checker {
     if (look.size() == 2 && look[1] == ':') look += '\\';
     const platform::FindResult found = view_.FindFirst(look);
     if (!found.found || !found.isDirectory) {
-      Say(std::string(key) + ": directory " +
-          records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(look.data()), look.size()) +
-          " does not exist (" + WhereTried(look) + ")");
+      Say(std::string(key) + ": directory " + Shown(look) + " does not exist (" + WhereTried(look) +
+          ")");
     }
   }
 
@@ -151,9 +155,7 @@ class Checker {
     if (!name) {
       Say(prefix + "reportName: no end of text in its 16 bytes");
     } else if (std::string problem = records::ReportNameProblem(*name); !problem.empty()) {
-      Say(prefix + "reportName: " +
-          records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(name->data()), name->size()) +
-          " " + problem);
+      Say(prefix + "reportName: " + Shown(*name) + " " + problem);
     }
     const unsigned type = r.typeAndOptions & records::TypeMask;
     if (type == 0 || type > 0x80 || (type & (type - 1)) != 0) {

@@ -297,7 +297,7 @@ TEST(CommandLine, HelpVersionDirectoryAndUsageErrors) {
 
   run = RunConfig(elsewhere, {"--help"});
   EXPECT_EQ(0, run.status);
-  EXPECT_EQ(0u, run.out.rfind("Usage: varn-config [-C DIR] COMMAND\n", 0));
+  EXPECT_EQ(0u, run.out.rfind("Usage: varn-config [-C DIR] [--wait SECONDS] COMMAND\n", 0));
   EXPECT_EQ("", run.err);
 
   const FailCase usage[] = {

@@ -213,6 +213,11 @@ TEST(TerminalControl, StoppedDuringAltZAndContinuedLeavesTheTerminalToTheShell) 
                           "the Alt-Z shell to end"));
   s.Send("clear\r");
   ASSERT_TRUE(s.WaitForGone(Sentence));
+  // The screen is clear before the shell has the terminal back from the
+  // job that cleared it: until then the terminal's group is one that has
+  // ended, which VARNCFG, continued, would rightly take as nobody's.
+  ASSERT_TRUE(s.WaitUntil([&] { return TerminalForegroundOf(s.pid()) == ::getpgid(s.pid()); },
+                          "the shell to have the terminal"));
 
   ::kill(varncfg, SIGCONT);
   s.Settle(std::chrono::milliseconds(400));
@@ -429,6 +434,40 @@ TEST(TerminalControl, ModesChangedWhileStoppedStayInForce) {
     s.Send("exit\r");
     EXPECT_NE(s.WaitExit(), -1);
   }
+}
+
+// Stopped with kill -TSTP, VARNCFG has given the terminal back; the user
+// changes its modes (stty erase) and leaves the shell, which ends the
+// stopped job. The terminal is no longer VARNCFG's to give back: its end
+// leaves the modes the user set and draws nothing.
+TEST(TerminalControl, AnEndWhileStoppedLeavesTheTerminalAsTheUserSetIt) {
+  Scratch dir;
+  testing_support::PtyOptions options = Varncfg(dir);
+  InAJobControlShell(options);
+  PtySession s(options);
+  ASSERT_NE(s.ModesBefore().c_cc[VERASE], 0x18);
+  const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
+  ASSERT_GT(varncfg, 0);
+  ::kill(varncfg, SIGTSTP);
+  ASSERT_TRUE(StoppedAndGivenBack(s));
+  s.Send("clear; stty erase '^X'; echo erase-$((1+1))-set\r");
+  ASSERT_TRUE(s.WaitFor("erase-2-set"));
+  // The first exit only warns of the stopped job; the second ends it.
+  s.Send("exit\r");
+  ASSERT_TRUE(s.WaitFor("stopped jobs"));
+  s.Send("exit\r");
+  EXPECT_NE(s.WaitExit(), -1);
+  ASSERT_TRUE(s.WaitUntil(
+      [&] {
+        std::ifstream stat("/proc/" + std::to_string(varncfg) + "/stat");
+        std::string pid, name, state;
+        return !(stat >> pid >> name >> state) || state == "Z";
+      },
+      "VARNCFG to end"));
+  s.Settle();
+  EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18);
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_EQ(s.Screen().find(MainMenu), std::string::npos) << s.Screen();
 }
 
 // A program sets O_NONBLOCK on the terminal (standard input, output and
