@@ -322,6 +322,10 @@ TEST(TerminalControl, StoppedDuringAltZAndBroughtBackByFgGivesTheShellBack) {
 
     ::kill(varncfg, row.signal);
     ASSERT_TRUE(s.WaitFor("Stopped"));
+    // fg is typed at the prompt of the shell above, once it holds the
+    // terminal.
+    ASSERT_TRUE(
+        s.WaitUntil([&] { return InTheForeground(s.pid()); }, "the shell above in the foreground"));
     if (row.bgFirst) {
       s.Send("bg\r");
       ASSERT_TRUE(s.WaitFor("varncfg &"));
