@@ -241,6 +241,27 @@ TEST(Update, RefusesWhenTheOwnerCannotBeKept) {
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
 }
 
+// A directory the user may write and enter but not list: the files are
+// found by their exact names, converted and flushed as anywhere else.
+TEST(Update, ConvertsInADirectoryThatCannotBeListed) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
+  ScratchDir dir;
+  ASSERT_EQ(0, chown(dir.path().c_str(), testing_support::NobodyId, testing_support::NobodyId));
+  dir.Put("VARN.CFG", Config(512, 20));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+  for (const char* name : {"VARN.CFG", "SCHEDULE.DAT"})
+    ASSERT_EQ(0, chown((dir / name).c_str(), testing_support::NobodyId, testing_support::NobodyId));
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0300));
+
+  testing_support::UpdateOutput run = RunUpdate(dir, 0, true);
+
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(Concat({Bytes{1}, Rev1Record(Rev0Record(1), 20)}), dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
 // Names that are not regular files: a FIFO would block the open for ever,
 // a device would be read without end. Each is reported like a file that
 // cannot be read, and nothing is created or changed.
