@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -105,6 +106,8 @@ void ResetSignalsInChild(const platform::InheritedSignals* signals) {
 // How often a parent continued in the background looks whether the shell
 // above has brought it to the foreground again.
 constexpr long ForegroundCheckMs = 100;
+// How long a stop asked of this program waits for the child's own stop.
+constexpr int ChildStopWaitMs = 1000;
 
 // What the parent waits for while the child runs: the child's end or stop,
 // its own continue after a stop, and a stop asked from outside (kill
@@ -234,12 +237,21 @@ bool StopWithChild(pid_t child, bool& childHeld) {
   const pid_t group = getpgid(child);
   if (!childHeld && group > 0 && group != getpgrp() && kill(-group, SIGSTOP) == 0) {
     childHeld = true;
-    // Its stop is taken here; its end is left for the caller's wait.
+    // Its stop is taken here, its end left for the caller's wait. A child
+    // that does not stop at once (one traced by a debugger) is waited for
+    // only ChildStopWaitMs.
     siginfo_t info{};
-    while (waitid(P_PID, child, &info, WSTOPPED | WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    for (int waited = 0; waited < ChildStopWaitMs; waited += 5) {
+      info.si_pid = 0;
+      const int seen = waitid(P_PID, child, &info, WSTOPPED | WEXITED | WNOWAIT | WNOHANG);
+      if ((seen == 0 && info.si_pid != 0) || (seen < 0 && errno != EINTR)) break;
+      const timespec pause{0, 5 * 1000000L};
+      nanosleep(&pause, nullptr);
     }
     int status = 0;
-    if (info.si_code == CLD_STOPPED) waitpid(child, &status, WUNTRACED | WNOHANG);
+    if (info.si_pid != 0 && info.si_code == CLD_STOPPED) {
+      waitpid(child, &status, WUNTRACED | WNOHANG);
+    }
   }
   StopHere();
   return true;
