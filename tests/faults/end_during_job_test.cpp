@@ -74,6 +74,7 @@ struct Row {
   const char* shell;  // the Alt-Z shell
   const char* job;
   const char* leader = "sleep";  // what the job's first process runs
+  const char* ready = "";        // what the job shows once it is ready
 };
 
 const Row Rows[] = {
@@ -88,8 +89,8 @@ const Row Rows[] = {
     // A job that takes a moment to end after the hang-up.
     {"from a script, sh, a job slow to end", false, SIGTERM, "/bin/sh",
      "stty raw -echo; printf '\\033[?1000h'; "
-     "bash -c 'trap \"sleep 0.1; exit\" HUP; while :; do sleep 1; done'",
-     "bash"},
+     "bash -c 'trap \"sleep 0.1; exit\" HUP; echo job-ready; read -r line'",
+     "bash", "job-ready"},
 };
 
 // Reaps what `group` has left for the test process to reap.
@@ -144,6 +145,7 @@ TEST(EndDuringAJob, TheTerminalIsGivenBackOnceTheJobHasEnded) {
           const ProcStat st = StatOf(shell[0]);
           job = st.foreground;
           return st.foreground > 0 && st.foreground != st.group && CommandOf(job) == row.leader &&
+                 s.Screen().find(row.ready) != std::string::npos &&
                  (s.ModesNow().c_lflag & ECHO) == 0 && s.AnswerTo(TerminalAction::MouseClick) != "";
         },
         "the job in the foreground, the terminal raw"));
