@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "records/ascii_case.h"
 #include "records/config_record.h"
@@ -21,9 +22,15 @@ std::optional<std::string> SlotText(const char* slot, std::size_t size) {
   return std::string(slot, static_cast<const char*>(nul));
 }
 
+// A text of the files (code page 437) as a terminal shows it.
+std::string Shown(const std::string& cp437) {
+  return records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(cp437.data()), cp437.size());
+}
+
 class Checker {
  public:
-  Checker(const platform::DosView& view, EnvLookup lookup) : view_(view), lookup_(lookup) {}
+  Checker(const platform::DosView& view, EnvLookup lookup)
+      : view_(view), lookup_(std::move(lookup)) {}
 
   void Config(const Bytes& bytes) {
     if (bytes.size() < records::ConfigSize || bytes[0] != records::ConfigVersion) {
@@ -110,9 +117,8 @@ class Checker {
     if (look.size() == 2 && look[1] == ':') look += '\\';
     const platform::FindResult found = view_.FindFirst(look);
     if (!found.found || !found.isDirectory) {
-      Say(std::string(key) + ": directory " +
-          records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(look.data()), look.size()) +
-          " does not exist (" + WhereTried(look) + ")");
+      Say(std::string(key) + ": directory " + Shown(look) + " does not exist (" + WhereTried(look) +
+          ")");
     }
   }
 
@@ -124,10 +130,11 @@ class Checker {
     letter = records::UpperAscii(letter);
     const std::string drive = std::string(1, letter) + ":";
     const std::string map = "the drive map " + view_.MapText();
+    const std::string& root = view_.HostRoot(letter - 'A');
+    if (root.empty()) return "drive " + drive + " is not in " + map;
     const std::optional<std::string> host = view_.ToHost(dosPath);
-    if (!host) return "drive " + drive + " is not in " + map;
-    return "drive " + drive + " is " + view_.HostRoot(letter - 'A') + " in " + map + "; tried " +
-           *host;
+    if (!host) return "drive " + drive + " is " + root + " in " + map + "; " + root + " is missing";
+    return "drive " + drive + " is " + root + " in " + map + "; tried " + *host;
   }
 
   void Width(const std::string& key, std::uint8_t width) {
@@ -148,9 +155,7 @@ class Checker {
     if (!name) {
       Say(prefix + "reportName: no end of text in its 16 bytes");
     } else if (std::string problem = records::ReportNameProblem(*name); !problem.empty()) {
-      Say(prefix + "reportName: " +
-          records::Cp437ToUtf8(reinterpret_cast<const std::uint8_t*>(name->data()), name->size()) +
-          " " + problem);
+      Say(prefix + "reportName: " + Shown(*name) + " " + problem);
     }
     const unsigned type = r.typeAndOptions & records::TypeMask;
     if (type == 0 || type > 0x80 || (type & (type - 1)) != 0) {
@@ -196,7 +201,7 @@ class Checker {
 
 std::vector<std::string> CheckFiles(const Bytes& config, const std::optional<Bytes>& schedule,
                                     const platform::DosView& view, EnvLookup lookup) {
-  Checker checker(view, lookup);
+  Checker checker(view, std::move(lookup));
   checker.Config(config);
   if (schedule) checker.Schedule(*schedule);
   return checker.findings;

@@ -1,7 +1,6 @@
 #include "config/edits.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "config/keys.h"
 #include "records/config_record.h"
@@ -65,7 +64,7 @@ std::string FollowScreenRule(const KeyRef& ref, Value& value) {
   if (std::string problem = rule->problem(bytes); !problem.empty()) return problem;
   if (rule->directory) {
     char field[records::PathMaxLength + 2] = {};
-    std::memcpy(field, bytes.data(), bytes.size());
+    bytes.copy(field, sizeof field - 1);  // the rule has held it to PathMaxLength
     records::AddTrailingBackslash(field, records::PathMaxLength);
     value.text = field;  // name-field characters are ASCII
   }

@@ -25,7 +25,7 @@ namespace config {
 namespace {
 
 constexpr const char* Usage =
-    "Usage: varn-config [-C DIR] COMMAND\n"
+    "Usage: varn-config [-C DIR] [--wait SECONDS] COMMAND\n"
     "VARN's VARN.CFG and SCHEDULE.DAT as text, and back.\n"
     "\n"
     "Commands:\n"

@@ -15,6 +15,32 @@
 #include "records/regular_file.h"
 
 namespace records {
+namespace {
+
+using RecordHead = std::array<unsigned char, ConfigSize>;
+
+// Up to ConfigSize bytes from offset 0 of `fd` into `bytes`; their count,
+// or -1 when they cannot be read.
+int ReadHeadOf(int fd, RecordHead& bytes) {
+  std::size_t got = 0;
+  if (ReadFullAt(fd, bytes.data(), bytes.size(), 0, got) != 0) return -1;
+  return static_cast<int>(got);
+}
+
+// The `length` bytes read into `bytes` make a whole record: it is copied
+// into `record`.
+bool WholeRecord(const RecordHead& bytes, int length, ConfigRecord& record) {
+  if (length != static_cast<int>(ConfigSize)) return false;
+  std::memcpy(&record, bytes.data(), ConfigSize);
+  return true;
+}
+
+// A whole record of this version: what makes a VARN.CFG usable.
+bool Usable(bool whole, const ConfigRecord& record) {
+  return whole && record.recordVersion == ConfigVersion;
+}
+
+}  // namespace
 
 ConfigFile::ConfigFile(const ProgramDirectory& directory, const WriteSteps& steps)
     : directory_(directory), steps_(steps) {}
@@ -37,11 +63,7 @@ int ConfigFile::OpenLocked(int flags, ConfigLock lock, FileDescriptor& fd) const
   return 0;
 }
 
-int ConfigFile::ReadHead(RecordBytes& bytes) const {
-  std::size_t got = 0;
-  if (ReadFullAt(fd_.get(), bytes.data(), bytes.size(), 0, got) != 0) return -1;
-  return static_cast<int>(got);
-}
+int ConfigFile::ReadHead(RecordBytes& bytes) const { return ReadHeadOf(fd_.get(), bytes); }
 
 int ConfigFile::ReadWhole(std::vector<std::uint8_t>& bytes) const {
   return ReadRestAt(fd_.get(), 0, bytes);
@@ -77,9 +99,19 @@ bool ConfigFile::Read(records::ConfigRecord& record) {
   if (got < 0) return false;
   known_ = bytes;
   knownLength_ = got;
-  if (static_cast<std::size_t>(got) != records::ConfigSize) return false;
-  std::memcpy(&record, bytes.data(), records::ConfigSize);
-  return true;
+  return WholeRecord(bytes, got, record);
+}
+
+bool ConfigFile::ReadUsable(records::ConfigRecord& record) { return Usable(Read(record), record); }
+
+bool ConfigFile::NamedFileUsable() const {
+  FileDescriptor fd;
+  if (OpenRegularAt(directory_.fd(), directory_.NameOf(ConfigFileName), O_RDONLY, fd) != 0)
+    return false;
+  RecordBytes bytes{};
+  const int got = ReadHeadOf(fd.get(), bytes);
+  ConfigRecord record{};
+  return Usable(WholeRecord(bytes, got, record), record);
 }
 
 int ConfigFile::Written(int error) {

@@ -52,6 +52,10 @@ class ConfigFile {
   int Create();
   // True when the first ConfigSize bytes could be read into `record`.
   bool Read(records::ConfigRecord& record);
+  // True when, besides, the record is of this version: a usable VARN.CFG,
+  // the only kind VARNCFG edits (a file too short or of another version is
+  // outdated).
+  bool ReadUsable(records::ConfigRecord& record);
   // The whole file as it is now. 0, or the error number.
   int ReadWhole(std::vector<std::uint8_t>& bytes) const;
   // Writes the record at offset 0 in one write (the bytes from ConfigSize
@@ -74,6 +78,9 @@ class ConfigFile {
   // last read or wrote; a file that cannot be looked at or read counts as
   // held.
   ConfigName NameNow() const;
+  // Whether the file that stands at the name now is usable, by ReadUsable's
+  // test, looked at without being taken over or locked.
+  bool NamedFileUsable() const;
   // The held file's bytes as they are now become the ones this run knows
   // (the answer to Changed: the other program's record stands); the file
   // is no unsaved new file of this run any more.

@@ -9,18 +9,10 @@
 #include <system_error>
 
 #include "records/bare_name.h"
+#include "records/regular_file.h"
 
 namespace records {
 namespace {
-
-// The descriptor, or -1 with errno set.
-int OpenDirectory(const std::string& path) {
-  const char* name = path.empty() ? "." : path.c_str();
-  const int fd = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0 || errno != EACCES) return fd;
-  // A directory we may enter but not list still serves by its exact names.
-  return ::open(name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
 
 std::string AbsoluteName(const std::string& path) {
   std::error_code error;
@@ -32,7 +24,8 @@ std::string AbsoluteName(const std::string& path) {
 }  // namespace
 
 ProgramDirectory::ProgramDirectory(const std::string& path)
-    : fd_(OpenDirectory(path)), error_(fd_.IsOpen() ? 0 : errno), name_(AbsoluteName(path)) {}
+    : error_(OpenDirectoryAt(AT_FDCWD, path.empty() ? "." : path, fd_)),
+      name_(AbsoluteName(path)) {}
 
 std::string ProgramDirectory::NameOf(std::string_view upperName) const {
   return FindNameIgnoringCaseAt(fd_.get(), upperName);

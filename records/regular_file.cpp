@@ -27,4 +27,13 @@ int OpenRegularAt(int dirfd, const std::string& name, int flags, FileDescriptor&
   return 0;
 }
 
+int OpenDirectoryAt(int dirfd, const std::string& path, FileDescriptor& dir) {
+  FileDescriptor fd(::openat(dirfd, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.IsOpen() && errno == EACCES)
+    fd.Reset(::openat(dirfd, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.IsOpen()) return errno;
+  dir = std::move(fd);
+  return 0;
+}
+
 }  // namespace records

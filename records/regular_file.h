@@ -1,6 +1,7 @@
 // Opening the files VARN's programs read, so that a name that is not a
 // regular file (a FIFO, a device, a directory, a socket) never blocks the
-// open and is never taken for a file of records.
+// open and is never taken for a file of records; and the directories they
+// lie in.
 #pragma once
 
 #include <string>
@@ -23,5 +24,11 @@ std::string ErrorText(int error);
 // not a regular file, which is then closed again untouched.
 int OpenRegularAt(int dirfd, const std::string& name, int flags, FileDescriptor& file,
                   int mode = 0666);
+
+// Opens the directory `path` relative to `dirfd` (close-on-exec) into
+// `dir`: for reading where we may list it, else, where we may only enter
+// it, path-only, which still serves its exact names, flushing and every
+// *at call. 0, or the errno.
+int OpenDirectoryAt(int dirfd, const std::string& path, FileDescriptor& dir);
 
 }  // namespace records

@@ -14,14 +14,6 @@ namespace {
 // As many links as the system itself follows in a path.
 constexpr int MaxLinks = 40;
 
-// The directory itself, to be flushed; path-only when we may write and
-// enter it but not read it, which serves every other use.
-int OpenDirectoryAt(int dirFd, const char* path) {
-  const int fd = openat(dirFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0 || errno != EACCES) return fd;
-  return openat(dirFd, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
 // Moves `dir` and `name` one step along a path: "a/b/c" opens a/b below
 // `dir` (or below / for an absolute path) and leaves "c".
 int StepAlong(const std::string& path, FileDescriptor& dir, std::string& name) {
@@ -30,8 +22,8 @@ int StepAlong(const std::string& path, FileDescriptor& dir, std::string& name) {
     name = path;
     return 0;
   }
-  FileDescriptor next(OpenDirectoryAt(dir.get(), steps.parent_path().c_str()));
-  if (!next.IsOpen()) return errno;
+  FileDescriptor next;
+  if (int error = OpenDirectoryAt(dir.get(), steps.parent_path().string(), next)) return error;
   dir = std::move(next);
   name = steps.filename().string();
   if (name.empty()) name.push_back('.');  // "dir/" names the directory itself
@@ -58,8 +50,8 @@ int SyncDirectory(int dirFd, const WriteSteps& steps) {
 }
 
 int FindReplaceTarget(int dirFd, const std::string& name, ReplaceTarget& target) {
-  FileDescriptor dir(OpenDirectoryAt(dirFd, "."));
-  if (!dir.IsOpen()) return errno;
+  FileDescriptor dir;
+  if (int error = OpenDirectoryAt(dirFd, ".", dir)) return error;
   std::string current;
   if (int error = StepAlong(name, dir, current)) return error;
   for (int hops = 0;; ++hops) {

@@ -42,9 +42,10 @@ LoadOutcome LoadSchedule(ScheduleList& list, int dirFd) {
 }
 
 LoadOutcome LoadSchedule(ScheduleList& list, const std::string& dir) {
-  FileDescriptor dirFd(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.IsOpen()) return LoadSchedule(list, dirFd.get());
-  if (errno != ENOENT) return {LoadResult::Failed, errno};
+  FileDescriptor dirFd;
+  const int error = OpenDirectoryAt(AT_FDCWD, dir.empty() ? "." : dir, dirFd);
+  if (error == 0) return LoadSchedule(list, dirFd.get());
+  if (error != ENOENT) return {LoadResult::Failed, error};
   list.count = 0;
   list.current = 1;
   return {LoadResult::Absent, 0};

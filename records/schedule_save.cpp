@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/file_io.h"
+#include "records/regular_file.h"
 #include "records/schedule_file.h"
 #include "records/schedule_write.h"
 
@@ -23,8 +24,8 @@ int SaveSchedule(const ScheduleList& list, int dirFd, const WriteSteps& steps) {
 }
 
 int SaveSchedule(const ScheduleList& list, const std::string& dir, const WriteSteps& steps) {
-  FileDescriptor dirFd(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dirFd.IsOpen()) return errno;
+  FileDescriptor dirFd;
+  if (int error = OpenDirectoryAt(AT_FDCWD, dir.empty() ? "." : dir, dirFd)) return error;
   return SaveSchedule(list, dirFd.get(), steps);
 }
 

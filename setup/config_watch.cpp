@@ -34,7 +34,7 @@ void TellIfDirectoryMoved(toolkit::Toolkit& tk, SetupState& state) {
 // usable record leaves the record as it was read at start.
 void KeepOtherFile(toolkit::Toolkit& tk, SetupState& state) {
   records::ConfigRecord kept{};
-  if (state.configFile->Read(kept) && kept.recordVersion == records::ConfigVersion) {
+  if (state.configFile->ReadUsable(kept)) {
     kept.logFlags |= records::OpenedBySetup;
     state.referenceConfig = kept;
   }
@@ -52,6 +52,19 @@ WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   }
   state.referenceConfig = state.workingConfig;
   return moment == WatchMoment::BeforeConfigSave ? WatchResult::Saved : WatchResult::GoOn;
+}
+
+// Holds and locks the file that stands at the name now (`create`: made anew
+// where none stands), which is then no new file of this run. False, with
+// the error shown, when it cannot be had.
+bool HoldFileAtName(toolkit::Toolkit& tk, SetupState& state, bool create = false) {
+  const int error = state.configFile->TakeOver(create);
+  if (error != 0) {
+    ShowConfigFileError(tk, error);
+    return false;
+  }
+  state.newFile = false;
+  return true;
 }
 
 // The answer to a box about another program's VARN.CFG, once the file to
@@ -72,12 +85,7 @@ WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment mome
       toolkit::YesNoKeys);
   // Either way the file at the name is the one to hold from now on: as
   // long as it is not locked, a second VARNCFG could take it.
-  const int error = state.configFile->TakeOver();
-  if (error != 0) {
-    ShowConfigFileError(tk, error);
-    return WatchResult::Refused;
-  }
-  state.newFile = false;
+  if (!HoldFileAtName(tk, state)) return WatchResult::Refused;
   return Settle(tk, state, moment, key);
 }
 
@@ -97,20 +105,24 @@ WatchResult OnChanged(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   return Settle(tk, state, moment, key);
 }
 
-// Another program's VARN.CFG while this run has nothing unsaved: taken as it
-// is, without a word, as an editor reloads a file it has not modified. A
-// replaced file is held from now on; the record the screens edit is its own.
+// Another program's VARN.CFG is taken without a word, as an editor reloads
+// a file it has not modified, only while this run has nothing unsaved and
+// the file holds a usable record: taking one VARNCFG could not open would
+// leave the screens showing values that no file holds. Any other is asked
+// about as a real change.
+bool MayTakeSilently(const SetupState& state) {
+  return !HasUnsavedChanges(state) && state.configFile->NamedFileUsable();
+}
+
+// The silent take: a replaced file is held from now on; the record the
+// screens edit is its own.
 WatchResult TakeSilently(toolkit::Toolkit& tk, SetupState& state, records::ConfigName name) {
   if (name == records::ConfigName::Replaced) {
-    const int error = state.configFile->TakeOver();
-    if (error != 0) {
-      ShowConfigFileError(tk, error);
-      return WatchResult::Refused;
-    }
+    if (!HoldFileAtName(tk, state)) return WatchResult::Refused;
   } else {
     state.configFile->AcceptContents();
+    state.newFile = false;
   }
-  state.newFile = false;
   KeepOtherFile(tk, state);
   return WatchResult::GoOn;
 }
@@ -122,12 +134,7 @@ WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   if (!toolkit::IsYes(key)) {
     return moment == WatchMoment::BeforeConfigSave ? WatchResult::Dropped : WatchResult::GoOn;
   }
-  const int error = state.configFile->TakeOver(true);
-  if (error != 0) {
-    ShowConfigFileError(tk, error);
-    return WatchResult::Refused;
-  }
-  state.newFile = false;
+  if (!HoldFileAtName(tk, state, true)) return WatchResult::Refused;
   return WriteHeld(tk, state, moment);
 }
 
@@ -141,10 +148,10 @@ WatchResult WatchConfigFile(toolkit::Toolkit& tk, SetupState& state, WatchMoment
     case records::ConfigName::Held:
       return WatchResult::GoOn;
     case records::ConfigName::Changed:
-      if (!HasUnsavedChanges(state)) return TakeSilently(tk, state, name);
+      if (MayTakeSilently(state)) return TakeSilently(tk, state, name);
       return OnChanged(tk, state, moment);
     case records::ConfigName::Replaced:
-      if (!HasUnsavedChanges(state)) return TakeSilently(tk, state, name);
+      if (MayTakeSilently(state)) return TakeSilently(tk, state, name);
       return OnReplaced(tk, state, moment);
     case records::ConfigName::Missing:
       return OnMissing(tk, state, moment);

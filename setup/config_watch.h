@@ -4,7 +4,8 @@
 // one last read or written, on every return from the shell,
 // before every SCHEDULE.DAT save and before VARN.CFG is written; what
 // changed is told in a box, and the user chooses where the changes go;
-// without unsaved changes a file that stands at the name is simply taken.
+// without unsaved changes a file that stands at the name and holds a usable
+// record is simply taken.
 #pragma once
 
 #include "setup/setup_state.h"
@@ -31,7 +32,8 @@ enum class WatchResult {
 
 // Checks the directory and VARN.CFG, asks where needed, and returns what
 // the caller may do. Nothing is asked while the held file is in place, nor
-// when the run has no unsaved change and a file stands at the name.
+// when the run has no unsaved change and a file with a usable record stands
+// at the name.
 WatchResult WatchConfigFile(toolkit::Toolkit& tk, SetupState& state, WatchMoment moment);
 
 }  // namespace setup

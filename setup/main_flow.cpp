@@ -138,8 +138,7 @@ int RunSetup(toolkit::Toolkit& tk, SetupState& state, records::ConfigFile& file)
   } else if (openError != 0) {
     DrawBackdrop(tk);
     FailOnFile(tk, openError);
-  } else if (file.Read(state.referenceConfig) &&
-             state.referenceConfig.recordVersion == records::ConfigVersion) {
+  } else if (file.ReadUsable(state.referenceConfig)) {
     if (!monochrome)
       std::copy(state.referenceConfig.palette, state.referenceConfig.palette + records::PaletteSize,
                 tk.palette.begin());

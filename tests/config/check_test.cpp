@@ -172,6 +172,24 @@ TEST(Check, ReadsRelativePathsFromTheDirectoryOfTheFiles) {
             run.out);
 }
 
+// A drive the map names whose host directory is gone is named as mapped,
+// with the directory that is missing.
+TEST(Check, NamesAMappedDriveWhoseDirectoryIsMissing) {
+  ScratchDir root;
+  Bytes config = NewConfig();
+  PutText(config, 236, "F:\\REPORTS\\");
+  root.Put("VARN.CFG", config);
+  const std::string gone = (root / "GONE").string();
+  testing_support::ConfigOptions options;
+  options.environment = {{"VARN_DRIVES", "C=" + root.path().string() + ";F=" + gone}};
+  const auto run = RunConfig(root, {"check"}, options);
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("reportsPath: directory F:\\REPORTS does not exist (drive F: is " + gone +
+                " in the drive map C=" + root.path().string() + ";F=" + gone + "; " + gone +
+                " is missing)\n",
+            run.out);
+}
+
 TEST(Check, ExitsWithTwoWhenAFileCannotBeRead) {
   ScratchDir dir;
   auto run = RunConfig(dir, {"check"});

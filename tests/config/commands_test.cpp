@@ -120,20 +120,29 @@ TEST(GetAndSet, RefuseKeysAndValuesThatNameNoFieldOrDoNotFitIt) {
 TEST(Get, AStoredDateOutsideTheCalendarIsNoDate) {
   const struct {
     std::uint8_t day, month;
+    std::uint16_t year;
     const char* out;
   } cases[] = {
-      {31, 12, "2024-12-31\n"},
-      {1, 1, "2024-01-01\n"},
-      {32, 1, ""},
-      {0, 1, ""},
-      {1, 13, ""},
-      {1, 0, ""},
+      {31, 12, 2024, "2024-12-31\n"},
+      {1, 1, 2024, "2024-01-01\n"},
+      {32, 1, 2024, ""},
+      {0, 1, 2024, ""},
+      {1, 13, 2024, ""},
+      {1, 0, 2024, ""},
+      {31, 4, 2024, ""},
+      // A leap day: every fourth year, but of the centuries only every fourth.
+      {29, 2, 2024, "2024-02-29\n"},
+      {29, 2, 2023, ""},
+      {29, 2, 1900, ""},
+      {29, 2, 2000, "2000-02-29\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.day) + "." + std::to_string(c.month));
+    SCOPED_TRACE(std::to_string(c.day) + "." + std::to_string(c.month) + "." +
+                 std::to_string(c.year));
     Sample s;
     Bytes entry = NewEntry("REPORT.@DNU");
-    entry[31] = 0xE8, entry[32] = 0x07;  // 2024
+    entry[31] = static_cast<std::uint8_t>(c.year),
+    entry[32] = static_cast<std::uint8_t>(c.year >> 8);
     entry[33] = c.day, entry[34] = c.month;
     s.dir.Put("SCHEDULE.DAT", Schedule({entry}));
     const auto run = RunConfig(s.dir, {"get", "schedule.1.lastRun"});
@@ -173,6 +182,11 @@ TEST(Set, ChangesTheBytesOfOneFieldAndNothingElse) {
        "SCHEDULE.DAT",
        116,
        {'M', 'A', 'I', 'L', '@', '@', '.', 'T', 'X', 'T', 0, 0, 0, 0, 0, 0}},
+      // As long as a name may be.
+      {{"schedule.2.reportName", "FIFTEEN.CHARS.X"},
+       "SCHEDULE.DAT",
+       116,
+       {'F', 'I', 'F', 'T', 'E', 'E', 'N', '.', 'C', 'H', 'A', 'R', 'S', '.', 'X', 0}},
       {{"schedule.1.groups", "A?"}, "SCHEDULE.DAT", 17, {0x01, 0, 0, 0x04}},
       {{"schedule.1.reportType", "Totals"}, "SCHEDULE.DAT", 21, {0x40, 0x90}},
       {{"schedule.1.options", ""}, "SCHEDULE.DAT", 21, {0x01, 0x00}},
@@ -217,6 +231,38 @@ TEST(Set, KeepsTheBytesBehindATextsEndThatItDoesNotCover) {
   PutText(expected, 90, "C:\\A.LOG");
   std::fill(expected.begin() + 99, expected.begin() + 90 + static_cast<long>(old.size()), 0);
   EXPECT_EQ(expected, s.dir.Get("VARN.CFG"));
+}
+
+// Files longer than one read takes: a VARN.CFG with 100000 bytes behind
+// its record, a SCHEDULE.DAT of 700 entries. A set changes its field and
+// every other byte stays.
+TEST(Set, KeepsEveryOtherByteOfALongFile) {
+  Bytes longConfig = NewConfig();
+  for (int i = 0; i < 100000; ++i)
+    longConfig.push_back(static_cast<unsigned char>(i * 7 + i / 256));
+  std::vector<Bytes> entries;
+  for (int i = 0; i < 700; ++i) entries.push_back(NewEntry("R" + std::to_string(i) + ".TXT"));
+  const Bytes longSchedule = Schedule(entries);
+  const struct {
+    const char* file;
+    std::vector<std::string> args;
+    std::size_t offset;
+    Bytes bytes;
+  } cases[] = {
+      {"VARN.CFG", {"set", "keepSummaryLog", "true"}, 368, {1}},
+      {"SCHEDULE.DAT", {"set", "schedule.1.reportName", "NEW"}, 1, {'N', 'E', 'W', 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    dir.Put("VARN.CFG", longConfig);
+    dir.Put("SCHEDULE.DAT", longSchedule);
+    const auto run = RunConfig(dir, c.args);
+    ASSERT_EQ(0, run.status) << run.err;
+    Bytes expected = std::string(c.file) == "VARN.CFG" ? longConfig : longSchedule;
+    std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + static_cast<long>(c.offset));
+    EXPECT_EQ(expected, dir.Get(c.file));
+  }
 }
 
 TEST(Export, WritesTheSampleText) {
@@ -297,7 +343,7 @@ TEST(CommandLine, HelpVersionDirectoryAndUsageErrors) {
 
   run = RunConfig(elsewhere, {"--help"});
   EXPECT_EQ(0, run.status);
-  EXPECT_EQ(0u, run.out.rfind("Usage: varn-config [-C DIR] COMMAND\n", 0));
+  EXPECT_EQ(0u, run.out.rfind("Usage: varn-config [-C DIR] [--wait SECONDS] COMMAND\n", 0));
   EXPECT_EQ("", run.err);
 
   const FailCase usage[] = {

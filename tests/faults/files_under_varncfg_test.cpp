@@ -11,6 +11,7 @@
 
 #include "tests/faults/config_bytes.h"
 #include "tests/faults/pty_varncfg.h"
+#include "tests/support/failing_sync.h"
 
 namespace faults {
 namespace {
@@ -115,6 +116,29 @@ TEST(FirstStart, SigtermLeavesAVarnCfgOfAnotherProgram) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     EXPECT_EQ(FileBytes(dir / "VARN.CFG"), theirs);
   }
+}
+
+// The first save fails (a disk whose flush fails): the file is empty again
+// and still this run's, so SIGTERM then removes it as it would have
+// before the save.
+TEST(FirstStart, SigtermAfterAFailedFirstSaveLeavesNoVarnCfg) {
+  Scratch dir;
+  testing_support::PtyOptions options = VarncfgIn(dir.path());
+  for (const auto& [name, value] : testing_support::FailingSyncEnvironment("file"))
+    options.moreEnv.push_back(name + "=" + value);
+  PtySession p(options);
+  ASSERT_TRUE(MadeOnFirstStart(p, dir));
+  p.Send(" ");
+  ASSERT_TRUE(p.WaitFor("Scheduler"));
+  p.Send(term::Esc);
+  ASSERT_TRUE(p.WaitFor("Save changes (Y/N)?"));
+  p.Send("y");
+  ASSERT_TRUE(p.WaitFor("VARN.CFG: Input/output error"));
+  EXPECT_EQ(FileBytes(dir / "VARN.CFG"), Bytes{});
+  ::kill(p.pid(), SIGTERM);
+  const int status = p.WaitExit();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  EXPECT_FALSE(fs::exists(dir / "VARN.CFG"));
 }
 
 // SIGKILL leaves no moment to remove it: the empty file stays, and the next

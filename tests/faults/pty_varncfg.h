@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,23 @@ inline std::vector<pid_t> ChildrenOf(pid_t parent) {
   std::vector<pid_t> children;
   for (pid_t pid; in >> pid;) children.push_back(pid);
   return children;
+}
+
+// The foreground process group of the terminal `pid` has as its
+// controlling terminal, from /proc; -1 if it cannot be read.
+inline pid_t TerminalForegroundOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  // After the name in parentheses (which may hold anything, ")" too):
+  // state, parent, group, session, terminal, foreground group.
+  const std::size_t end = stat.rfind(')');
+  if (end == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(end + 1));
+  std::string state;
+  long parent = 0, group = 0, session = 0, terminal = 0, foreground = -1;
+  if (!(fields >> state >> parent >> group >> session >> terminal >> foreground)) return -1;
+  return static_cast<pid_t>(foreground);
 }
 
 // Runs an interactive bash with the prompt "$ " in place of the program;

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "tests/faults/config_bytes.h"
@@ -161,6 +162,36 @@ TEST(TerminalAfterTheEnd, KeysTypedAheadAreDropped) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(p.PendingInput(), 0);
+}
+
+// The state letter of /proc/PID/stat ('T': stopped), '?' when gone.
+char StateOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  return stat >> number >> name >> state ? state[0] : '?';
+}
+
+// The same when a signal ends the run: keys typed while VARNCFG was held
+// (kill -STOP) and not yet read when SIGTERM or SIGHUP ends it do not reach
+// the shell either.
+TEST(TerminalAfterTheEnd, KeysTypedBeforeAnEndingSignalAreDropped) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    Scratch dir;
+    WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+    PtySession p(VarncfgIn(dir.path()));
+    ASSERT_TRUE(p.WaitFor("Scheduler"));
+    p.Settle();
+    ::kill(p.pid(), SIGSTOP);
+    ASSERT_TRUE(p.WaitUntil([&] { return StateOf(p.pid()) == 'T'; }, "VARNCFG held"));
+    p.Send("rm -rf *\r");
+    ASSERT_TRUE(p.WaitUntil([&] { return p.PendingInput() > 0; }, "the keys on the line"));
+    ::kill(p.pid(), signal);
+    ::kill(p.pid(), SIGCONT);
+    const int status = p.WaitExit();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(p.PendingInput(), 0);
+  }
 }
 
 }  // namespace

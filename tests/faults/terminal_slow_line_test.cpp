@@ -54,12 +54,25 @@ void ExpectNothingLeftForTheShell(PtySession& s, const char* name) {
 }
 
 // At about 2400 bit/s the answer to the question VARNCFG asks at the start
-// comes a byte every 4 ms or so; at 6 ms its ESC is no lone Esc: the first
-// screen stays, keys work, and the answer never reaches the shell.
+// comes a byte every 4 ms or so, its bytes together (a position report is
+// six) taking longer than the escape delay: its ESC is no lone Esc, as the
+// delay runs from the last byte that came. The first screen stays, keys
+// work, and the answer never reaches the shell.
+//
+// The line is that one slowed down with the delay: 60 ms a byte against an
+// ESCDELAY of 250, so that a report still takes longer (300 ms) than the
+// delay while a gap is far under it. At the 6 ms against the default 20 a
+// stall of 14 ms, of the test that relays the bytes or of the program
+// woken by one, is a pause on the line, which a loaded machine makes now
+// and then: the run would end on an Esc the line really sent.
 TEST(SlowLine, AnAnswerComingAByteAtATimeIsNoKey) {
+  constexpr int EscapeDelayMs = 250;
+  constexpr int ByteGapMs = 60;
   for (const FirstScreen& first : FirstScreens) {
     Scratch dir;
-    PtySession s(OnALine(dir, first.withConfig, 0, 6));
+    testing_support::PtyOptions options = OnALine(dir, first.withConfig, 0, ByteGapMs);
+    options.moreEnv.push_back("ESCDELAY=" + std::to_string(EscapeDelayMs));
+    PtySession s(options);
     ASSERT_TRUE(s.WaitFor(first.shows)) << first.name;
     ASSERT_TRUE(s.WaitUntil([&] { return !s.Running() || (s.LineIdle() && s.PendingInput() == 0); },
                             "the answers read"))

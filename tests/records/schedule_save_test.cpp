@@ -371,18 +371,20 @@ TEST(SaveSchedule, RemovesTemporaryFilesThatKilledSavesLeft) {
   ScratchDir dir;
   dir.Put("SCHEDULE.DAT", OldFile);
   const timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-  for (const char* name : {".SCHEDULE.DAT.abc123", ".SCHEDULE.DAT.inuse1"}) {
+  // ".other" and ".abc1234" are not names a save makes, however old.
+  for (const char* name : {".SCHEDULE.DAT.abc123", ".SCHEDULE.DAT.inuse1", ".SCHEDULE.DAT.other",
+                           ".SCHEDULE.DAT.abc1234"}) {
     dir.Put(name, Bytes{1});
     utimensat(AT_FDCWD, (dir / name).c_str(), hourAgo, 0);
   }
   dir.Put(".SCHEDULE.DAT.fresh1", Bytes{1});
-  dir.Put(".SCHEDULE.DAT.other", Bytes{1});  // not a name a save makes
   const int held = open((dir / ".SCHEDULE.DAT.inuse1").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(0, flock(held, LOCK_EX));
 
   ASSERT_EQ(0, records::SaveSchedule(ListOf(1), dir.path()));
   close(held);
-  EXPECT_EQ((std::vector<std::string>{".SCHEDULE.DAT.fresh1", ".SCHEDULE.DAT.inuse1",
-                                      ".SCHEDULE.DAT.other", "SCHEDULE.DAT"}),
-            dir.Names());
+  EXPECT_EQ(
+      (std::vector<std::string>{".SCHEDULE.DAT.abc1234", ".SCHEDULE.DAT.fresh1",
+                                ".SCHEDULE.DAT.inuse1", ".SCHEDULE.DAT.other", "SCHEDULE.DAT"}),
+      dir.Names());
 }

@@ -159,6 +159,41 @@ TEST_F(FileWatchTest, AfterTheShellAReplacedOrDeletedVarnCfgIsAskedAbout) {
   }
 }
 
+// A VARN.CFG this run made, replaced or deleted in the shell: the file held
+// after the answer is no longer the run's unsaved new file, so the end of
+// the run leaves it standing.
+TEST_F(FileWatchTest, TheFileHeldInPlaceOfANewVarnCfgStaysAtTheEnd) {
+  const struct {
+    const char* name;
+    bool replace;  // else delete
+    const char* answer;
+    std::size_t size;  // of VARN.CFG at the end
+  } cases[] = {
+      {"replaced, other file kept", true, "n", OtherConfig().size()},
+      {"replaced, changes written", true, "y", OtherConfig().size()},
+      {"deleted, made again", false, "y", records::ConfigSize},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Home("VARN.CFG"));
+    inShell = [&] {
+      if (c.replace)
+        ReplaceConfig(Home());
+      else
+        fs::remove(Home("VARN.CFG"));
+    };
+    Keys(" ");  // "VARN.CFG not found!": create it
+    Then([&] { EXPECT_TRUE(Shows("GE environment variable not set")); }, Enter + AltZ);
+    Then([&] { EXPECT_TRUE(Shows(c.replace ? ReplacedLine : DeletedLine)); }, c.answer + Esc);
+    EXPECT_EQ(RunProgram(), 0);
+    ASSERT_TRUE(fs::exists(Home("VARN.CFG")));
+    EXPECT_EQ(fs::file_size(Home("VARN.CFG")), c.size);
+    if (*c.answer == 'n') {
+      EXPECT_EQ(FileBytes(Home("VARN.CFG")), OtherConfig());
+    }
+  }
+}
+
 // "Save changes? Y" while another file stands at the name: never into the
 // old, unlinked file, never over the other one unasked.
 TEST_F(FileWatchTest, SavingIntoAReplacedVarnCfgAsksFirst) {
@@ -316,6 +351,70 @@ TEST_F(FileWatchTest, WithoutUnsavedChangesAnotherVarnCfgIsTakenSilently) {
     } else {
       Then(noBox, Esc);
     }
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.expected);
+    fs::remove(Home("VARN.CFG"));
+  }
+}
+
+// Nothing changed in this run, and what another program leaves at the name
+// holds no usable record (shorter than a record, or of another version: a
+// file the start would call outdated). It is not taken silently, since the
+// screens would then show values no file holds: the box comes as for a
+// real change, nothing is written before the answer, and each answer
+// leaves its bytes.
+TEST_F(FileWatchTest, WithoutUnsavedChangesAVarnCfgWithoutAUsableRecordIsAskedAbout) {
+  const Bytes mine = PatternedConfig(512);
+  Bytes marked = mine;
+  marked[369] |= records::OpenedBySetup;
+  Bytes outdated = OtherConfig();
+  outdated[0] = records::ConfigVersion - 1;
+  const struct {
+    const char* name;
+    std::function<void()> change;  // run in the Alt-Z shell
+    const char* boxLine;
+    Bytes left;  // what the other program left at the name
+    const char* answer;
+    Bytes expected;
+  } cases[] = {
+      {"cut to 0 bytes, record written back", [&] { fs::resize_file(Home("VARN.CFG"), 0); },
+       ChangedLine, Bytes{}, "y", marked},
+      {"cut to 0 bytes, kept", [&] { fs::resize_file(Home("VARN.CFG"), 0); }, ChangedLine, Bytes{},
+       "n", Bytes{}},
+      {"cut to 100 bytes, record written back", [&] { fs::resize_file(Home("VARN.CFG"), 100); },
+       ChangedLine, Bytes(mine.begin(), mine.begin() + 100), "y", marked},
+      {"cut to 100 bytes, kept", [&] { fs::resize_file(Home("VARN.CFG"), 100); }, ChangedLine,
+       Bytes(mine.begin(), mine.begin() + 100), "n", Bytes(mine.begin(), mine.begin() + 100)},
+      {"an outdated record copied over, record written",
+       [&] { WriteBytes(Home("VARN.CFG"), outdated); }, ChangedLine, outdated, "y",
+       Spliced(marked, outdated, 512)},
+      {"an outdated record copied over, kept", [&] { WriteBytes(Home("VARN.CFG"), outdated); },
+       ChangedLine, outdated, "n", outdated},
+      {"an outdated record renamed onto the name, record written",
+       [&] {
+         WriteBytes(Home("NEW.CFG"), outdated);
+         fs::rename(Home("NEW.CFG"), Home("VARN.CFG"));
+       },
+       ReplacedLine, outdated, "y", Spliced(marked, outdated, 512)},
+      {"an outdated record renamed onto the name, kept",
+       [&] {
+         WriteBytes(Home("NEW.CFG"), outdated);
+         fs::rename(Home("NEW.CFG"), Home("VARN.CFG"));
+       },
+       ReplacedLine, outdated, "n", outdated},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Home("VARN.CFG"), mine);
+    inShell = c.change;
+    Keys(AltZ);
+    Then(
+        [&] {
+          EXPECT_TRUE(Shows(c.boxLine)) << ScreenText();
+          EXPECT_TRUE(Shows(ReplacedQuestion)) << ScreenText();
+          EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.left);  // nothing written yet
+        },
+        std::string(c.answer) + Esc);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(FileBytes(Home("VARN.CFG")), c.expected);
     fs::remove(Home("VARN.CFG"));

@@ -385,6 +385,15 @@ std::string PtySession::Describe() const {
   return out.str();
 }
 
+// The program can read the last of its input and go to sleep between the
+// look at the condition and the look at the program: the condition is
+// looked at again, after what it wrote last.
+bool PtySession::CameTrue(const std::function<bool()>& condition) {
+  while (Drain(0)) {
+  }
+  return condition();
+}
+
 ::testing::AssertionResult PtySession::WaitUntil(const std::function<bool()>& condition,
                                                  const std::string& what) {
   const auto deadline = Clock::now() + timeout;
@@ -400,7 +409,7 @@ std::string PtySession::Describe() const {
     // which a loaded machine can put off for a few hundred milliseconds:
     // give it a second.
     if (Clock::now() - lastOutput > std::chrono::milliseconds(1000) && PendingInput() == 0 &&
-        vt_->onTheLine.empty() && !reaped_ && WaitsForInput(pid_)) {
+        vt_->onTheLine.empty() && !reaped_ && WaitsForInput(pid_) && !CameTrue(condition)) {
       return ::testing::AssertionFailure()
              << "the program waits for a key the test does not give, while the test waits for "
              << what << "; " << Describe();

@@ -183,6 +183,8 @@ class PtySession {
  private:
   struct Vt;
   bool Drain(int waitMs);
+  // Whether `condition` holds once the output that came meanwhile is read.
+  bool CameTrue(const std::function<bool()>& condition);
   // Writes the answers that are due by now; the milliseconds until the next
   // one is, -1 when none is on the line.
   int DeliverDueAnswers();

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <string>
 
+#include "tests/support/failing_sync.h"
 #include "tests/support/scratch_dir.h"
 
 namespace testing_support {
@@ -48,6 +49,8 @@ inline int ExitStatus(pid_t pid) {
 struct UpdateEnvironment {
   const char* locale = "C.UTF-8";
   const char* noColour = nullptr;  // NO_COLOR's value, unset when null
+  // "file" or "directory": every fsync of one fails (failing_sync.h).
+  const char* failingSync = nullptr;
 };
 
 inline void SetEnvironment(const UpdateEnvironment& env) {
@@ -56,6 +59,10 @@ inline void SetEnvironment(const UpdateEnvironment& env) {
     setenv("NO_COLOR", env.noColour, 1);
   } else {
     unsetenv("NO_COLOR");
+  }
+  if (env.failingSync != nullptr) {
+    for (const auto& [name, value] : FailingSyncEnvironment(env.failingSync))
+      setenv(name.c_str(), value.c_str(), 1);
   }
 }
 

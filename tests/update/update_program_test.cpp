@@ -144,6 +144,38 @@ TEST(Update, WriteFailureHalfWayLeavesScheduleDatAndRemovesTheNewFile) {
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
 }
 
+// On a disk whose flush fails: a failed flush of SCHEDULE.NEW leaves the
+// old SCHEDULE.DAT, a failed flush of the directory (after the rename)
+// leaves the converted one standing; either is told, and no SCHEDULE.NEW
+// stays behind.
+TEST(Update, AFailedFlushOfTheDiskIsToldAndLeavesNoScheduleNew) {
+  const struct {
+    const char* failing;
+    const char* told;
+    bool converted;
+  } cases[] = {
+      {"file", "SCHEDULE.NEW: Input/output error\n", false},
+      {"directory", "SCHEDULE.DAT: Input/output error\n", true},
+  };
+  const Bytes old = Concat({Rev0Record(1), Rev0Record(2)});
+  const Bytes converted =
+      Concat({Bytes{1}, Rev1Record(Rev0Record(1), 20), Rev1Record(Rev0Record(2), 20)});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failing);
+    ScratchDir dir;
+    dir.Put("VARN.CFG", Config(512, 20));
+    dir.Put("SCHEDULE.DAT", old);
+    testing_support::UpdateEnvironment env;
+    env.failingSync = c.failing;
+    testing_support::UpdateOutput run = RunUpdate(dir, 0, false, env);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(Title, run.out);
+    EXPECT_EQ(c.told, run.err);
+    EXPECT_EQ(c.converted ? converted : old, dir.Get("SCHEDULE.DAT"));
+    EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+  }
+}
+
 TEST(Update, ReadOnlyScheduleDatIsNotReplaced) {
   if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
   ScratchDir dir;
@@ -206,6 +238,27 @@ TEST(Update, RefusesWhenTheOwnerCannotBeKept) {
   EXPECT_EQ(before.st_ino, after.st_ino);
   EXPECT_EQ(0u, after.st_uid);
   EXPECT_EQ(Rev0Record(1), dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
+// A directory the user may write and enter but not list: the files are
+// found by their exact names, converted and flushed as anywhere else.
+TEST(Update, ConvertsInADirectoryThatCannotBeListed) {
+  if (!testing_support::CanDropPrivileges()) GTEST_SKIP() << "needs root to become nobody";
+  ScratchDir dir;
+  ASSERT_EQ(0, chown(dir.path().c_str(), testing_support::NobodyId, testing_support::NobodyId));
+  dir.Put("VARN.CFG", Config(512, 20));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+  for (const char* name : {"VARN.CFG", "SCHEDULE.DAT"})
+    ASSERT_EQ(0, chown((dir / name).c_str(), testing_support::NobodyId, testing_support::NobodyId));
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0300));
+
+  testing_support::UpdateOutput run = RunUpdate(dir, 0, true);
+
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(Concat({Bytes{1}, Rev1Record(Rev0Record(1), 20)}), dir.Get("SCHEDULE.DAT"));
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
 }
 
