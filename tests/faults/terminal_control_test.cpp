@@ -357,6 +357,40 @@ TEST(TerminalControl, StoppedDuringAltZAndBroughtBackByFgGivesTheShellBack) {
   }
 }
 
+// Started where no job-control shell is above it (a script, a tmux
+// command), VARNCFG stopped and continued from elsewhere while the Alt-Z
+// shell runs leaves that shell the terminal: it goes on taking keys, and
+// its exit comes back to the menu.
+TEST(TerminalControl, StoppedDuringAltZWithoutAJobControlShellLeavesTheShellWorking) {
+  for (int stop : {SIGSTOP, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(stop));
+    Scratch dir;
+    PtySession s(Varncfg(dir));
+    ASSERT_TRUE(Started(s));
+    s.Send("\x1bz");
+    ASSERT_TRUE(s.WaitFor(Sentence));
+    ASSERT_TRUE(s.WaitUntil(
+        [&] {
+          const std::vector<pid_t> shell = ChildrenOf(s.pid());
+          return shell.size() == 1 && InTheForeground(shell[0]);
+        },
+        "the Alt-Z shell in the foreground"));
+    const pid_t shell = ChildrenOf(s.pid())[0];
+    s.Settle();
+    ::kill(s.pid(), stop);
+    ::kill(s.pid(), SIGCONT);
+    s.Send("echo inner-$((40+2))\r");
+    ASSERT_TRUE(s.WaitFor("inner-42"));
+    EXPECT_TRUE(InTheForeground(shell));
+    s.Send("exit\r");
+    ASSERT_TRUE(s.WaitFor(BarOnPaths));
+    s.Send(term::Esc);
+    const int status = s.WaitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
 // kill -TSTP, fg, and kill -TSTP again: the second stop gives the terminal
 // back as the first did, and fg brings VARNCFG back each time.
 TEST(TerminalControl, EveryStopAskedFromOutsideGivesTheTerminalBack) {
