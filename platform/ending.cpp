@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/foreground.h"
+#include "platform/live_group.h"
 #include "records/new_file_guard.h"
 
 namespace platform::ending {
@@ -70,13 +72,34 @@ long long NowMs() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// Whether the terminal's foreground, as it stands, calls for no more
+// waiting: this process's group, or a group with no process left alive.
+bool ForegroundSettled(int fd) {
+  if (fd < 0) return true;
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground <= 0 || foreground == getpgrp() || !GroupHasLiveProcess(foreground);
+}
+
 // 1. The child's process group hangs up. getpgid is a plain system call,
-// as safe in a handler as kill and waitpid.
+// as safe in a handler as kill and waitpid. The wait lasts until the child
+// is reaped and the job it left in the foreground (a job-control shell's
+// program, hung up by that shell in turn) has ended too, within
+// ChildGraceMs.
 void EndChild() {
   const pid_t pid = child;
   if (pid <= 0) return;
   const pid_t group = getpgid(pid);
   childGroup = group;
+  const sig_atomic_t state = terminal.state;
+  const int fd = state == Taken || state == HandedOn ? terminal.found.fd : -1;
+  // A job the child runs in the foreground hangs up too, as with the
+  // terminal: a shell that passes no hang-up on leaves it holding the
+  // keyboard otherwise.
+  const pid_t job = fd >= 0 ? tcgetpgrp(fd) : 0;
+  if (job > 0 && job != group && job != getpgrp() && ParentOf(job) == pid) {
+    kill(-job, SIGHUP);
+    kill(-job, SIGCONT);
+  }
   if (group > 0 && group != getpgrp()) {
     kill(-group, SIGHUP);
     kill(-group, SIGCONT);
@@ -86,18 +109,23 @@ void EndChild() {
   }
   const long long until = NowMs() + ChildGraceMs;
   int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0 && NowMs() < until) poll(nullptr, 0, 5);
+  bool reaped = false;
+  while (NowMs() < until) {
+    if (!reaped) reaped = waitpid(pid, &status, WNOHANG) != 0;
+    if (reaped && ForegroundSettled(fd)) break;
+    poll(nullptr, 0, 5);
+  }
   child = 0;
 }
 
 // Whether the terminal is still to be given back by this process: it is
 // this process's foreground, or the ended child's, or that of a group with
-// no process left. One a job-control shell holds is the shell's.
+// no process left alive, which this process takes back as its own. One a
+// job-control shell holds is the shell's.
 bool TerminalIsOurs(int fd) {
   const pid_t foreground = tcgetpgrp(fd);
-  if (foreground <= 0 || foreground == getpgrp()) return true;
-  if (foreground == childGroup) return true;
-  return kill(-foreground, 0) < 0 && errno == ESRCH;
+  if (foreground > 0 && foreground == childGroup) return true;
+  return ClaimForeground(fd);
 }
 
 // The transfer loop of the end. It keeps to async-signal-safe calls, and it

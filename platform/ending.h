@@ -5,10 +5,13 @@
 //
 //   1. the Alt-Z shell's child: its process group gets SIGHUP (and SIGCONT,
 //      should it be stopped), as a hang-up of the terminal would send, and
-//      a short while to end (ChildGraceMs);
+//      so does the job it holds the foreground with; the child is reaped,
+//      and the two get a short while to end (ChildGraceMs), ended ones
+//      waiting to be reaped elsewhere counting as ended;
 //   2. a VARN.CFG this run created and has not saved yet (records'
 //      new-file guard decides whether the file at the name is still it);
-//   3. the terminal, where it is still this program's or nobody's: the
+//   3. the terminal, where it is still this program's or nobody's (a
+//      foreground nobody holds is made this process group's again): the
 //      leave bytes (while it is taken; the reset bytes while it is handed
 //      on), then its modes and the file status flags of standard input,
 //      output and error as found. Its writes give

@@ -4,13 +4,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/live_group.h"
+
 namespace platform {
 
 bool ClaimForeground(int fd) {
   const pid_t own = ::getpgrp();
   const pid_t foreground = ::tcgetpgrp(fd);
   if (foreground < 0 || foreground == own) return true;
-  if (foreground > 0 && !(::kill(-foreground, 0) < 0 && errno == ESRCH)) return false;
+  if (foreground > 0 && GroupHasLiveProcess(foreground)) return false;
   SetForeground(fd, own);
   return true;
 }

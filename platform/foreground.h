@@ -9,9 +9,10 @@ namespace platform {
 
 // Makes this process's group the foreground of terminal `fd` where that
 // takes it from nobody: no group holds it, or the one that does has no
-// process left (a child that ended). False only where another live process
-// group holds it; true where this group holds it, or where the foreground
-// cannot be read at all.
+// process left alive (a child that ended, or ended ones not reaped yet).
+// False only where another live process group holds it; true where this
+// group holds it, or where the foreground cannot be read at all. Both
+// calls here are async-signal-safe.
 bool ClaimForeground(int fd);
 
 // Makes `group` the foreground of terminal `fd`, also from the background

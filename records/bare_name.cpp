@@ -18,23 +18,31 @@ struct DirCloser {
 
 }  // namespace
 
-std::string MatchNameIgnoringCaseAt(int dirFd, std::string_view name) {
+bool ForEachNameAt(int dirFd, const std::function<bool(std::string_view)>& visit) {
   // The directory stream needs a descriptor of its own.
   const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "";
+  if (fd < 0) return false;
   std::unique_ptr<DIR, DirCloser> d(fdopendir(fd));
   if (!d) {
     close(fd);
-    return "";
+    return false;
   }
+  while (const dirent* entry = readdir(d.get())) {
+    if (!visit(entry->d_name)) break;
+  }
+  return true;
+}
+
+std::string MatchNameIgnoringCaseAt(int dirFd, std::string_view name) {
   std::string best;
-  while (dirent* entry = readdir(d.get())) {
-    std::string_view entryName(entry->d_name);
-    if (!EqualIgnoringCase(entryName, name)) continue;
-    if (entryName == name) return std::string(name);
-    if (best.empty() || entryName < best) best = entryName;
-  }
-  return best;
+  bool exact = false;
+  ForEachNameAt(dirFd, [&](std::string_view entryName) {
+    if (!EqualIgnoringCase(entryName, name)) return true;
+    exact = entryName == name;
+    if (!exact && (best.empty() || entryName < best)) best = entryName;
+    return !exact;
+  });
+  return exact ? std::string(name) : best;
 }
 
 std::string MatchNameIgnoringCase(const std::string& dir, std::string_view name) {

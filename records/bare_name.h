@@ -3,6 +3,7 @@
 // file of any spelling must be used rather than shadowed by a new one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ namespace records {
 inline constexpr const char* ConfigFileName = "VARN.CFG";
 inline constexpr const char* ScheduleFileName = "SCHEDULE.DAT";
 inline constexpr const char* ScheduleNewFileName = "SCHEDULE.NEW";
+
+// Calls `visit` with the name of each entry of the directory open as
+// `dirFd` until it returns false, through a stream of its own (`dirFd` is
+// left as it is). False when the directory cannot be listed.
+bool ForEachNameAt(int dirFd, const std::function<bool(std::string_view)>& visit);
 
 // The entry of the directory open as `dirFd` (AT_FDCWD: the current one)
 // whose name equals `name` ignoring ASCII case: `name` itself when it exists

@@ -1,6 +1,5 @@
 #include "records/schedule_write.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -11,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "records/bare_name.h"
 #include "records/file_io.h"
 #include "records/regular_file.h"
 
@@ -54,29 +54,22 @@ constexpr std::time_t StaleAfterSeconds = 60;
 
 void RemoveStaleTemporaries(int dir, const std::string& prefix, const std::string& own,
                             const WriteSteps& steps) {
-  const int listFd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listFd < 0) return;
-  DIR* d = fdopendir(listFd);
-  if (d == nullptr) {
-    close(listFd);
-    return;
-  }
   const std::time_t now = std::time(nullptr);
-  while (const dirent* entry = readdir(d)) {
-    const std::string name = entry->d_name;
+  ForEachNameAt(dir, [&](std::string_view entry) {
+    const std::string name(entry);
     if (name.size() != prefix.size() + TempSuffixLength ||
         name.compare(0, prefix.size(), prefix) != 0 || name == own) {
-      continue;
+      return true;
     }
     FileDescriptor file(openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (!file.IsOpen()) continue;
+    if (!file.IsOpen()) return true;
     struct stat st;
     if (fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
         now - st.st_mtime >= StaleAfterSeconds && flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
       steps.remove(steps.context, dir, name.c_str());
     }
-  }
-  closedir(d);
+    return true;
+  });
 }
 
 // Last resort: overwrite the file where it is, then cut it to length. When

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -102,6 +103,40 @@ void ResetSignalsInChild(const platform::InheritedSignals* signals) {
   FailInChild(reportFd, kStageExec, errno);
 }
 
+// How often a parent continued in the background looks whether the shell
+// above has brought it to the foreground again.
+constexpr long ForegroundCheckMs = 100;
+// How long a stop asked of this program waits for the child's own stop.
+constexpr int ChildStopWaitMs = 1000;
+
+// What the parent waits for while the child runs: the child's end or stop,
+// its own continue after a stop, and a stop asked from outside (kill
+// -TSTP) where stops are not switched off.
+sigset_t WakeSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCHLD);
+  sigaddset(&set, SIGCONT);
+  struct sigaction stop {};
+  if (sigaction(SIGTSTP, nullptr, &stop) == 0 && stop.sa_handler == SIG_DFL) {
+    sigaddset(&set, SIGTSTP);
+  }
+  return set;
+}
+
+// Stops this process as SIGTSTP does by default, and returns once it is
+// continued. The stop signal is held while the child runs (WaitForChild
+// takes it), so it is let in for this one.
+void StopHere() {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &stop, &before);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // While the child runs, Ctrl-C and Ctrl-\ are the child's business.
 struct ParentSignals {
   struct sigaction oldInt {
@@ -119,10 +154,10 @@ struct ParentSignals {
     sigemptyset(&deflt.sa_mask);
     sigaction(SIGCHLD, nullptr, &oldChld);
     if (oldChld.sa_handler == SIG_IGN) sigaction(SIGCHLD, &deflt, nullptr);
-    sigset_t chld;
-    sigemptyset(&chld);
-    sigaddset(&chld, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &chld, &oldMask);
+    // They are waited for (WaitForChild); a continue still continues this
+    // process while it is held.
+    const sigset_t wake = WakeSignals();
+    sigprocmask(SIG_BLOCK, &wake, &oldMask);
   }
   ~ParentSignals() {
     sigaction(SIGINT, &oldInt, nullptr);
@@ -154,19 +189,103 @@ void PassOnStop(pid_t child) {
   const pid_t group = getpgid(child);
   const pid_t own = getpgrp();
   if (group <= 0 || group == own) {
-    raise(SIGTSTP);
+    StopHere();
     kill(child, SIGCONT);
     return;
   }
   if (StoppedByJobControl()) {
     for (;;) {
-      raise(SIGTSTP);
+      StopHere();
       const pid_t foreground = tcgetpgrp(STDIN_FILENO);
       if (foreground < 0 || foreground == own || foreground == group) break;
     }
   }
   if (tcgetpgrp(STDIN_FILENO) == own) platform::SetForeground(STDIN_FILENO, group);
   kill(-group, SIGCONT);
+}
+
+// This program was stopped (kill -TSTP, kill -STOP) and continued while the
+// child runs in its own process group. The job-control shell above gives a
+// job's foreground to the job's process group at its fg, which is this
+// program's, not the child's: the terminal is handed on to the child's group,
+// and that is continued too, so the keyboard is the child's again. True once
+// nothing is left to do: the child's group holds the foreground (nobody took
+// it), or the child shares this program's group. False while another group
+// holds it: continued in the background (bg, kill -CONT), where the shell's
+// later fg sends no continue, so the foreground is looked for again.
+bool ForegroundBackToChild(pid_t child) {
+  const pid_t group = getpgid(child);
+  const pid_t own = getpgrp();
+  if (group <= 0 || group == own) return true;
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  if (foreground >= 0 && foreground != group && foreground != own) return false;
+  if (foreground == own) platform::SetForeground(STDIN_FILENO, group);
+  kill(-group, SIGCONT);
+  return true;
+}
+
+// Asked to stop from outside (kill -TSTP) while the child runs in its own
+// process group: that group is stopped first, and this program only once
+// the child has stopped, so that nothing of it reads the keyboard while the
+// shell above has it (a read begun in the foreground would go on taking
+// keys in the background). Where nobody could continue this program the
+// stop is dropped, as the system drops it for a process group no shell
+// controls. `childHeld`: the child's group is stopped by an earlier stop
+// and not continued since. True when this program has stopped.
+bool StopWithChild(pid_t child, bool& childHeld) {
+  if (!StoppedByJobControl()) return false;
+  const pid_t group = getpgid(child);
+  if (!childHeld && group > 0 && group != getpgrp() && kill(-group, SIGSTOP) == 0) {
+    childHeld = true;
+    // Its stop is taken here, its end left for the caller's wait. A child
+    // that does not stop at once (one traced by a debugger) is waited for
+    // only ChildStopWaitMs.
+    siginfo_t info{};
+    for (int waited = 0; waited < ChildStopWaitMs; waited += 5) {
+      info.si_pid = 0;
+      const int seen = waitid(P_PID, child, &info, WSTOPPED | WEXITED | WNOWAIT | WNOHANG);
+      if ((seen == 0 && info.si_pid != 0) || (seen < 0 && errno != EINTR)) break;
+      const timespec pause{0, 5 * 1000000L};
+      nanosleep(&pause, nullptr);
+    }
+    int status = 0;
+    if (info.si_pid != 0 && info.si_code == CLD_STOPPED) {
+      waitpid(child, &status, WUNTRACED | WNOHANG);
+    }
+  }
+  StopHere();
+  return true;
+}
+
+// Waits for the child to end, passing its stops on and this program's
+// continues: true with its wait status, false where it cannot be waited for.
+bool WaitForChild(pid_t pid, int& status) {
+  const sigset_t wake = WakeSignals();
+  bool lookForForeground = false;
+  bool childHeld = false;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WUNTRACED | WNOHANG);
+    if (done < 0) {
+      if (errno != EINTR) return false;
+      continue;
+    }
+    if (done == pid) {
+      if (!WIFSTOPPED(status)) return true;
+      PassOnStop(pid);
+      continue;
+    }
+    if (lookForForeground && ForegroundBackToChild(pid)) lookForForeground = childHeld = false;
+    int woken = -1;
+    if (lookForForeground) {
+      const timespec check{0, ForegroundCheckMs * 1000000L};
+      woken = sigtimedwait(&wake, nullptr, &check);
+    } else {
+      woken = sigwaitinfo(&wake, nullptr);
+    }
+    if (woken == SIGCONT || (woken == SIGTSTP && StopWithChild(pid, childHeld))) {
+      lookForForeground = true;
+    }
+  }
 }
 
 std::uint16_t ResultOfStatus(int status) {
@@ -226,14 +345,7 @@ std::uint16_t RunChild(const ExecState& state, const std::string& path,
   close(report[0]);
 
   int status = 0;
-  for (;;) {
-    if (waitpid(pid, &status, WUNTRACED) < 0) {
-      if (errno != EINTR) return 0x0200;
-      continue;
-    }
-    if (!WIFSTOPPED(status)) break;
-    PassOnStop(pid);
-  }
+  if (!WaitForChild(pid, status)) return 0x0200;
   if (got == sizeof code) {
     return static_cast<std::uint16_t>((code >> 8) * 256 + (code & 0xFF));
   }

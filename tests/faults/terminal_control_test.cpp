@@ -5,9 +5,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,6 +257,138 @@ pid_t StartedFromAJobControlShell(PtySession& s, const std::string& command) {
   return s.WaitUntil(
       [&] { return !s.AltScreen() && s.Screen().find("Stopped") != std::string::npos; },
       "the stop, with the terminal given back");
+}
+
+// Whether the process's group is its terminal's foreground (ps shows S+).
+bool InTheForeground(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t name = stat.rfind(')');
+  if (name == std::string::npos) return false;
+  std::istringstream fields(stat.substr(name + 1));
+  std::string state;
+  long parent = 0, group = 0, session = 0, tty = 0, foreground = 0;
+  fields >> state >> parent >> group >> session >> tty >> foreground;
+  return fields && group > 0 && group == foreground;
+}
+
+// VARNCFG is stopped from elsewhere (kill -TSTP or kill -STOP) while the
+// Alt-Z shell runs, and the job-control shell that started it reports the
+// stop; its fg brings back the Alt-Z shell, not VARNCFG's menu: the
+// keyboard is that shell's again, and its exit comes back to the menu. The
+// Alt-Z shell waits at its prompt, or in a command that reads no key (a
+// line from a pipe): a read of the terminal begun in the foreground goes on
+// in the background, so while a kill -STOP holds VARNCFG, which then can do
+// nothing, a shell at its prompt takes the keys typed to the shell above.
+// Sent on with bg first, VARNCFG stays off the terminal, and the later fg
+// (which continues nothing) brings the Alt-Z shell back all the same.
+TEST(TerminalControl, StoppedDuringAltZAndBroughtBackByFgGivesTheShellBack) {
+  const struct {
+    int signal;
+    const char* shell;
+    bool atPrompt;
+    bool bgFirst;  // bg before fg: the continue comes at bg, none at fg
+  } rows[] = {{SIGTSTP, "/bin/sh", true, false},  {SIGTSTP, "/bin/bash", true, false},
+              {SIGSTOP, "/bin/sh", false, false}, {SIGSTOP, "/bin/bash", false, false},
+              {SIGTSTP, "/bin/bash", true, true}, {SIGSTOP, "/bin/sh", false, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(strsignal(row.signal)) + ", " + row.shell +
+                 (row.atPrompt ? ", at its prompt" : ", reading a pipe") +
+                 (row.bgFirst ? ", bg first" : ""));
+    Scratch dir;
+    testing_support::PtyOptions options = Varncfg(dir);
+    InAJobControlShell(options);
+    options.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                   std::string("SHELL=") + row.shell, "HOME=" + dir.path().string()};
+    const std::string pipe = (dir.path() / "line").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    PtySession s(options);
+    const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
+    ASSERT_GT(varncfg, 0);
+    s.Send("\x1bz");
+    ASSERT_TRUE(s.WaitFor(Sentence));
+    ASSERT_TRUE(s.WaitUntil(
+        [&] {
+          const std::vector<pid_t> shell = ChildrenOf(varncfg);
+          return shell.size() == 1 && InTheForeground(shell[0]);
+        },
+        "the Alt-Z shell in the foreground"));
+    const pid_t shell = ChildrenOf(varncfg)[0];
+    if (!row.atPrompt) {
+      s.Send("echo waiting-$((1+1)); read line < '" + pipe + "'; echo got-$line\r");
+      ASSERT_TRUE(s.WaitFor("waiting-2"));
+    }
+    s.Settle();
+
+    ::kill(varncfg, row.signal);
+    ASSERT_TRUE(s.WaitFor("Stopped"));
+    // fg is typed at the prompt of the shell above, once it holds the
+    // terminal.
+    ASSERT_TRUE(
+        s.WaitUntil([&] { return InTheForeground(s.pid()); }, "the shell above in the foreground"));
+    if (row.bgFirst) {
+      s.Send("bg\r");
+      ASSERT_TRUE(s.WaitFor("varncfg &"));
+      s.Send("echo outer-$((40+2))\r");
+      ASSERT_TRUE(s.WaitFor("outer-42"));
+    }
+    s.Send("fg\r");
+    ASSERT_TRUE(s.WaitUntil([&] { return InTheForeground(shell); },
+                            "the Alt-Z shell in the foreground again"));
+    if (!row.atPrompt) {
+      const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(writer, 0) << "nobody reads the pipe";
+      ASSERT_EQ(::write(writer, "x\n", 2), 2);
+      ::close(writer);
+      ASSERT_TRUE(s.WaitFor("got-x"));
+    }
+    s.Send("echo inner-$((40+2))\r");
+    ASSERT_TRUE(s.WaitFor("inner-42"));
+    EXPECT_EQ(s.Screen().find(MainMenu), std::string::npos) << s.Screen();
+    EXPECT_EQ(ChildrenOf(varncfg), std::vector<pid_t>{shell});
+    s.Send("exit\r");
+    ASSERT_TRUE(s.WaitFor(BarOnPaths));
+    s.Send(term::Esc);
+    ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+    s.Send("echo status-$?-\r");
+    EXPECT_TRUE(s.WaitFor("status-0-"));
+    s.Send("exit\r");
+    EXPECT_NE(s.WaitExit(), -1);
+  }
+}
+
+// Started where no job-control shell is above it (a script, a tmux
+// command), VARNCFG stopped and continued from elsewhere while the Alt-Z
+// shell runs leaves that shell the terminal: it goes on taking keys, and
+// its exit comes back to the menu.
+TEST(TerminalControl, StoppedDuringAltZWithoutAJobControlShellLeavesTheShellWorking) {
+  for (int stop : {SIGSTOP, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(stop));
+    Scratch dir;
+    PtySession s(Varncfg(dir));
+    ASSERT_TRUE(Started(s));
+    s.Send("\x1bz");
+    ASSERT_TRUE(s.WaitFor(Sentence));
+    ASSERT_TRUE(s.WaitUntil(
+        [&] {
+          const std::vector<pid_t> shell = ChildrenOf(s.pid());
+          return shell.size() == 1 && InTheForeground(shell[0]);
+        },
+        "the Alt-Z shell in the foreground"));
+    const pid_t shell = ChildrenOf(s.pid())[0];
+    s.Settle();
+    ::kill(s.pid(), stop);
+    ::kill(s.pid(), SIGCONT);
+    s.Send("echo inner-$((40+2))\r");
+    ASSERT_TRUE(s.WaitFor("inner-42"));
+    EXPECT_TRUE(InTheForeground(shell));
+    s.Send("exit\r");
+    ASSERT_TRUE(s.WaitFor(BarOnPaths));
+    s.Send(term::Esc);
+    const int status = s.WaitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 // kill -TSTP, fg, and kill -TSTP again: the second stop gives the terminal
