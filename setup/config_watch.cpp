@@ -54,12 +54,16 @@ WatchResult WriteHeld(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   return moment == WatchMoment::BeforeConfigSave ? WatchResult::Saved : WatchResult::GoOn;
 }
 
-// Holds and locks the file that stands at the name now (`create`: made anew
-// where none stands), which is then no new file of this run. False, with
-// the error shown, when it cannot be had.
-bool HoldFileAtName(toolkit::Toolkit& tk, SetupState& state, bool create = false) {
-  const int error = state.configFile->TakeOver(create);
-  if (error != 0) {
+// Makes the file that stands at the name now the one this run holds: one
+// written into in place is taken with the bytes it holds now (the bytes
+// the next check compares with); another file at the name is held and
+// locked from now on (for a deleted one: made anew). Either way it is no
+// new file of this run. False, with the error shown, when it cannot be had.
+bool TakeFileAtName(toolkit::Toolkit& tk, SetupState& state, records::ConfigName name) {
+  if (name == records::ConfigName::Changed) {
+    state.configFile->AcceptContents();
+  } else if (const int error = state.configFile->TakeOver(name == records::ConfigName::Missing);
+             error != 0) {
     ShowConfigFileError(tk, error);
     return false;
   }
@@ -85,7 +89,7 @@ WatchResult OnReplaced(toolkit::Toolkit& tk, SetupState& state, WatchMoment mome
       toolkit::YesNoKeys);
   // Either way the file at the name is the one to hold from now on: as
   // long as it is not locked, a second VARNCFG could take it.
-  if (!HoldFileAtName(tk, state)) return WatchResult::Refused;
+  if (!TakeFileAtName(tk, state, records::ConfigName::Replaced)) return WatchResult::Refused;
   return Settle(tk, state, moment, key);
 }
 
@@ -98,10 +102,8 @@ WatchResult OnChanged(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
        "Write the changes into it, or keep it and drop the changes?"},
       "Press '$Y|' to write the changes into VARN.CFG, '$N|' to keep it as it is.",
       toolkit::YesNoKeys);
-  // What stands in the file now is the other program's: not an unsaved new
-  // file of this run, and the bytes the next check compares with.
-  state.configFile->AcceptContents();
-  state.newFile = false;
+  // What stands in the file now is the other program's.
+  TakeFileAtName(tk, state, records::ConfigName::Changed);
   return Settle(tk, state, moment, key);
 }
 
@@ -117,12 +119,7 @@ bool MayTakeSilently(const SetupState& state) {
 // The silent take: a replaced file is held from now on; the record the
 // screens edit is its own.
 WatchResult TakeSilently(toolkit::Toolkit& tk, SetupState& state, records::ConfigName name) {
-  if (name == records::ConfigName::Replaced) {
-    if (!HoldFileAtName(tk, state)) return WatchResult::Refused;
-  } else {
-    state.configFile->AcceptContents();
-    state.newFile = false;
-  }
+  if (!TakeFileAtName(tk, state, name)) return WatchResult::Refused;
   KeepOtherFile(tk, state);
   return WatchResult::GoOn;
 }
@@ -134,7 +131,7 @@ WatchResult OnMissing(toolkit::Toolkit& tk, SetupState& state, WatchMoment momen
   if (!toolkit::IsYes(key)) {
     return moment == WatchMoment::BeforeConfigSave ? WatchResult::Dropped : WatchResult::GoOn;
   }
-  if (!HoldFileAtName(tk, state, true)) return WatchResult::Refused;
+  if (!TakeFileAtName(tk, state, records::ConfigName::Missing)) return WatchResult::Refused;
   return WriteHeld(tk, state, moment);
 }
 

@@ -312,6 +312,28 @@ TEST_F(FileWatchTest, AVarnCfgWrittenIntoInPlaceIsAskedAbout) {
   }
 }
 
+// Once answered, a VARN.CFG written into in place is the file as it is now:
+// a later change of this run meets no box at the next shell, nor at the
+// save, and goes into the bytes the other program left.
+TEST_F(FileWatchTest, AnAnsweredChangeIsNotAskedAboutAgain) {
+  const Bytes theirs = OtherConfig();
+  WriteBytes(Home("VARN.CFG"), PatternedConfig(512));
+  int shells = 0;
+  inShell = [&] {
+    if (++shells == 1) WriteBytes(Home("VARN.CFG"), theirs);
+  };
+  Keys(KeepSummaryLog + AltZ);
+  Then([&] { EXPECT_TRUE(Shows(ChangedLine)); }, "n" + Enter + AltZ);
+  Then([&] { EXPECT_FALSE(Shows(ChangedLine)); }, Esc + Esc);
+  Then([&] { EXPECT_TRUE(Shows("Save changes (Y/N)?")); }, "y");
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(shells, 2);
+  const Bytes after = FileBytes(Home("VARN.CFG"));
+  ASSERT_EQ(after.size(), theirs.size());
+  EXPECT_NE(after[368], theirs[368]);  // the change of this run
+  EXPECT_TRUE(std::equal(after.begin() + 512, after.end(), theirs.begin() + 512));
+}
+
 // Nothing changed in this run when another program copies over VARN.CFG
 // or renames its file onto the name: no box, the other file is taken as it
 // is and is what the run edits from then on (a later change is saved into
