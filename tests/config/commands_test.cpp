@@ -98,6 +98,11 @@ TEST(GetAndSet, RefuseKeysAndValuesThatNameNoFieldOrDoNotFitIt) {
       {{"set", "schedule.1.reportType", "Weekly"},
        "schedule.1.reportType: must be \"Current day\", \"Current week\", \"Current month\", "
        "\"Yesterday\", \"Last 7 days\", \"Last 31 days\", \"Totals\" or \"Group totals\"\n"},
+      // The code page's house (0x7F) is no character VARNCFG's editor types.
+      {{"set", "schedule.1.command", "A\u2302B"},
+       "schedule.1.command: holds \"\u2302\"; VARNCFG's editor takes ASCII only\n"},
+      {{"set", "schedule.1.command", std::string(69, 'x')},
+       "schedule.1.command: 69 characters; VARNCFG's editor takes 68\n"},
       {{"set", "keepSummaryLog", "yes"}, "keepSummaryLog: expects true or false\n"},
       {{"set", "logFileStyle", "Binkly"},
        "logFileStyle: must be \"FrontDoor\", \"Binkley\", \"QuickBBS\" or \"D'Bridge\"\n"},
@@ -166,6 +171,14 @@ struct SetCase {
   Bytes bytes;  // what lies there afterwards
 };
 
+// 67 x, a tilde and the NUL behind them.
+Bytes CommandBytes() {
+  Bytes bytes(67, 'x');
+  bytes.push_back('~');
+  bytes.push_back(0);
+  return bytes;
+}
+
 TEST(Set, ChangesTheBytesOfOneFieldAndNothingElse) {
   const SetCase cases[] = {
       {{"logFilePath", "D:\\LOGS\\GE.LOG"},
@@ -187,6 +200,11 @@ TEST(Set, ChangesTheBytesOfOneFieldAndNothingElse) {
        "SCHEDULE.DAT",
        116,
        {'F', 'I', 'F', 'T', 'E', 'E', 'N', '.', 'C', 'H', 'A', 'R', 'S', '.', 'X', 0}},
+      // As long a command as the editor takes, its last character the tilde.
+      {{"schedule.2.command", std::string(67, 'x') + "~"},
+       "SCHEDULE.DAT",
+       116 + 35,
+       CommandBytes()},
       {{"schedule.1.groups", "A?"}, "SCHEDULE.DAT", 17, {0x01, 0, 0, 0x04}},
       {{"schedule.1.reportType", "Totals"}, "SCHEDULE.DAT", 21, {0x40, 0x90}},
       {{"schedule.1.options", ""}, "SCHEDULE.DAT", 21, {0x01, 0x00}},

@@ -451,6 +451,9 @@ TEST_F(FileWatchTest, TheOpenWindowShowsTheValuesOfTheFileTaken) {
   Bytes verbose = OtherConfig();
   verbose[368] = 1;                     // Keep SUMMARY.LOG: Yes
   verbose[369] |= records::VerboseLog;  // Log level: Verbose
+  // No usable record: kept with N, it leaves the values read at the start.
+  Bytes outdated = verbose;
+  outdated[0] = records::ConfigVersion - 1;
   const struct {
     const char* name;
     std::string keys;  // from the main menu to the Alt-Z shell
@@ -462,6 +465,8 @@ TEST_F(FileWatchTest, TheOpenWindowShowsTheValuesOfTheFileTaken) {
       {"taken silently", Down + Enter + AltZ, verbose, "", "Keep SUMMARY.LOG  Yes",
        "Log level         Verbose"},
       {"kept with N", KeepSummaryLog + AltZ, OtherConfig(), "n", "Keep SUMMARY.LOG  No",
+       "Log level         Normal"},
+      {"an outdated file kept with N", Down + Enter + AltZ, outdated, "n", "Keep SUMMARY.LOG  No",
        "Log level         Normal"},
   };
   for (const auto& c : cases) {

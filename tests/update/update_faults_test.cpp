@@ -95,4 +95,40 @@ TEST(UpdateFaults, EachWriteStepFailingIsReportedAndLeavesNoScheduleNew) {
   }
 }
 
+// SCHEDULE.DAT grows by a part of a record while it is converted (another
+// program appends to it): the converted file is not put in place, the old
+// one stays with what was appended, and the part is told.
+TEST(UpdateFaults, AFileThatGrowsByAPartOfARecordMeanwhileIsNotReplaced) {
+  struct Growing {
+    std::string path;
+    bool grown = false;
+    static int Write(void* context, int fd, const void* data, std::size_t size, off_t offset) {
+      auto& self = *static_cast<Growing*>(context);
+      if (!self.grown) {
+        self.grown = true;
+        const int file = open(self.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        const char part[3] = {'x', 'y', 'z'};
+        if (file < 0 || write(file, part, sizeof part) != 3) return EIO;
+        close(file);
+      }
+      return records::SystemWriteSteps().write(nullptr, fd, data, size, offset);
+    }
+  };
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config());
+  dir.Put("SCHEDULE.DAT", OldSchedule());
+  Growing growing{(dir / "SCHEDULE.DAT").string()};
+  records::WriteSteps steps = records::SystemWriteSteps();
+  steps.context = &growing;
+  steps.write = Growing::Write;
+  const UpdateRun run = Update(dir, steps);
+  EXPECT_TRUE(growing.grown);
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("SCHEDULE.DAT: 3 bytes after the last whole record\n", run.err);
+  Bytes grown = OldSchedule();
+  grown.insert(grown.end(), {'x', 'y', 'z'});
+  EXPECT_EQ(grown, dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
 }  // namespace

@@ -110,6 +110,25 @@ TEST(Update, SecondRunRefusesAndChangesNothing) {
   EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
 }
 
+// A SCHEDULE.NEW an interrupted run left goes, also when SCHEDULE.DAT is
+// converted already and nothing else is done.
+TEST(Update, ASecondRunRemovesTheScheduleNewAnInterruptedRunLeft) {
+  ScratchDir dir;
+  dir.Put("VARN.CFG", Config(512, 20));
+  dir.Put("SCHEDULE.DAT", Rev0Record(1));
+  ASSERT_EQ(0, RunUpdate(dir).status);
+  const Bytes converted = dir.Get("SCHEDULE.DAT");
+  dir.Put("SCHEDULE.NEW", Bytes{'h', 'a', 'l', 'f'});
+
+  testing_support::UpdateOutput again = RunUpdate(dir);
+
+  EXPECT_EQ(1, again.status);
+  EXPECT_EQ(Title + "SCHEDULE.DAT already updated!\n", again.out);
+  EXPECT_EQ("", again.err);
+  EXPECT_EQ(converted, dir.Get("SCHEDULE.DAT"));
+  EXPECT_EQ((std::vector<std::string>{"SCHEDULE.DAT", "VARN.CFG"}), dir.Names());
+}
+
 TEST(Update, RefusesWhileVarncfgHoldsVarnCfg) {
   ScratchDir dir;
   dir.Put("VARN.CFG", Config(512, 20));
