@@ -40,6 +40,10 @@ TerminalSlot terminal;
 
 volatile pid_t child = 0;       // the running child, 0 for none
 volatile pid_t childGroup = 0;  // its process group as the end found it
+// The foreground as the end found it, where a live group other than this
+// process's, the child's or the child's job held it (the job-control shell
+// that took the terminal while this process was stopped), else 0.
+volatile pid_t foreignGroup = 0;
 volatile sig_atomic_t childRunning = 0;
 pid_t owner = 0;  // this process; a forked child before its exec is not it
 
@@ -73,11 +77,13 @@ long long NowMs() {
 }
 
 // Whether the terminal's foreground, as it stands, calls for no more
-// waiting: this process's group, or a group with no process left alive.
+// waiting: this process's group, the shell's that held it from the start,
+// or a group with no process left alive.
 bool ForegroundSettled(int fd) {
   if (fd < 0) return true;
   const pid_t foreground = tcgetpgrp(fd);
-  return foreground <= 0 || foreground == getpgrp() || !GroupHasLiveProcess(foreground);
+  return foreground <= 0 || foreground == getpgrp() || foreground == foreignGroup ||
+         !GroupHasLiveProcess(foreground);
 }
 
 // 1. The child's process group hangs up. getpgid is a plain system call,
@@ -96,9 +102,12 @@ void EndChild() {
   // terminal: a shell that passes no hang-up on leaves it holding the
   // keyboard otherwise.
   const pid_t job = fd >= 0 ? tcgetpgrp(fd) : 0;
-  if (job > 0 && job != group && job != getpgrp() && ParentOf(job) == pid) {
+  const bool foreign = job > 0 && job != group && job != getpgrp();
+  if (foreign && ParentOf(job) == pid) {
     kill(-job, SIGHUP);
     kill(-job, SIGCONT);
+  } else if (foreign && GroupHasLiveProcess(job)) {
+    foreignGroup = job;
   }
   if (group > 0 && group != getpgrp()) {
     kill(-group, SIGHUP);
@@ -121,9 +130,17 @@ void EndChild() {
 // Whether the terminal is still to be given back by this process: it is
 // this process's foreground, or the ended child's, or that of a group with
 // no process left alive, which this process takes back as its own. One a
-// job-control shell holds is the shell's.
+// job-control shell holds is the shell's, also where it held it when the
+// end began.
 bool TerminalIsOurs(int fd) {
   const pid_t foreground = tcgetpgrp(fd);
+  // A child that gave the terminal to this process's group as it ended
+  // (bash does) took it from that shell: it goes back there, untouched.
+  const pid_t holder = foreignGroup;
+  if (holder > 0 && GroupHasLiveProcess(holder)) {
+    if (foreground != holder) SetForeground(fd, holder);
+    return false;
+  }
   if (foreground > 0 && foreground == childGroup) return true;
   return ClaimForeground(fd);
 }
@@ -294,6 +311,7 @@ ChildRunning::~ChildRunning() {
     EndingHeld held;
     child = 0;
     childGroup = 0;
+    foreignGroup = 0;
     childRunning = 0;
   }
   Settle();

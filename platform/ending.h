@@ -11,7 +11,9 @@
 //   2. a VARN.CFG this run created and has not saved yet (records'
 //      new-file guard decides whether the file at the name is still it);
 //   3. the terminal, where it is still this program's or nobody's (a
-//      foreground nobody holds is made this process group's again): the
+//      foreground nobody holds is made this process group's again; one the
+//      job-control shell above held when the end began goes back to it,
+//      and the terminal is left to that shell): the
 //      leave bytes (while it is taken; the reset bytes while it is handed
 //      on), then its modes and the file status flags of standard input,
 //      output and error as found. Its writes give

@@ -173,5 +173,54 @@ TEST(EndDuringAJob, TheTerminalIsGivenBackOnceTheJobHasEnded) {
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
+// VARNCFG stopped with kill -STOP while the Alt-Z shell runs a job: the
+// job-control shell that started it takes the terminal, and kill -CONT
+// leaves VARNCFG in the background. Ended then, it hangs up the Alt-Z
+// shell, but not the foreground that shell holds: the user's shell goes on.
+TEST(EndDuringAJob, AnEndFromTheBackgroundLeavesTheUsersShellAlone) {
+  Scratch dir;
+  WriteBytes(dir / "VARN.CFG", PatternedConfig(512));
+  testing_support::PtyOptions options = VarncfgIn(dir.path());
+  InAJobControlShell(options);
+  options.moreEnv.push_back("SHELL=/bin/bash");
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("$ "));
+  s.Send("set -b; " + std::string(VARN_BUILD_DIR) + "/varncfg\r");
+  ASSERT_TRUE(s.WaitFor("Pathnames to use."));
+  s.Settle();
+  const std::vector<pid_t> started = ChildrenOf(s.pid());
+  ASSERT_EQ(started.size(), 1u);
+  const pid_t program = started[0];
+  s.Send("\x1bz");
+  ASSERT_TRUE(s.WaitFor(Sentence));
+  s.Send("sleep 60\r");
+  std::vector<pid_t> shell;
+  ASSERT_TRUE(s.WaitUntil(
+      [&] {
+        shell = ChildrenOf(program);
+        if (shell.size() != 1) return false;
+        const ProcStat st = StatOf(shell[0]);
+        return st.foreground > 0 && st.foreground != st.group &&
+               CommandOf(st.foreground) == "sleep";
+      },
+      "sleep in the foreground"));
+
+  ::kill(program, SIGSTOP);
+  ASSERT_TRUE(s.WaitFor("Stopped"));
+  ::kill(program, SIGCONT);
+  s.Send("echo before-$((6*7))\r");
+  ASSERT_TRUE(s.WaitFor("before-42"));
+
+  ::kill(program, SIGTERM);
+  ASSERT_TRUE(s.WaitUntil([&] { return ::kill(program, 0) != 0 && errno == ESRCH; },
+                          "VARNCFG to end and be reaped"));
+  s.Send("echo after-$((6*7))\r");
+  EXPECT_TRUE(s.WaitFor("after-42"));
+  EXPECT_TRUE(s.WaitUntil([&] { return ::kill(shell[0], 0) != 0 && errno == ESRCH; },
+                          "the Alt-Z shell to end"));
+  s.Send("exit\r");
+  EXPECT_NE(s.WaitExit(), -1);
+}
+
 }  // namespace
 }  // namespace faults
