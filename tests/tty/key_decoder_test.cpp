@@ -337,6 +337,7 @@ TEST(KeyDecoder, OverLongSequencesAreNotHeld) {
 TEST(KeyDecoder, Utf8Input) {
   const std::vector<Case> cases = {
       {"accented letters", {{"\xc3\xa9\xc3\x84", 0}}, "\x82\x8e"},
+      {"the code page's first and last high characters", {{"\xc3\x87\xc2\xa0", 0}}, "\x80\xff"},
       {"box drawing", {{"\xe2\x95\x94\xe2\x96\x92", 0}}, "\xc9\xb1"},
       {"split character", {{"\xc3", 0}, {"\xbc", 3}}, "\x81"},
       {"not in the code page", {{"\xe2\x82\xac\xf0\x9f\x98\x80h", 0}}, "h"},
