@@ -474,38 +474,62 @@ TEST(TerminalControl, ModesChangedWhileStoppedStayInForce) {
   }
 }
 
-// Stopped with kill -TSTP, VARNCFG has given the terminal back; the user
-// changes its modes (stty erase) and leaves the shell, which ends the
-// stopped job. The terminal is no longer VARNCFG's to give back: its end
-// leaves the modes the user set and draws nothing.
+// VARNCFG is stopped, by kill -TSTP (the terminal given back) or kill
+// -STOP (the shell takes it as VARNCFG had it); the user changes its modes
+// (stty erase) and ends the stopped job: kill %1, or leaving the shell,
+// which ends it too. The terminal is no longer VARNCFG's to give back: its
+// end leaves the modes the user set and draws nothing.
 TEST(TerminalControl, AnEndWhileStoppedLeavesTheTerminalAsTheUserSetIt) {
-  Scratch dir;
-  testing_support::PtyOptions options = Varncfg(dir);
-  InAJobControlShell(options);
-  PtySession s(options);
-  ASSERT_NE(s.ModesBefore().c_cc[VERASE], 0x18);
-  const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
-  ASSERT_GT(varncfg, 0);
-  ::kill(varncfg, SIGTSTP);
-  ASSERT_TRUE(StoppedAndGivenBack(s));
-  s.Send("clear; stty erase '^X'; echo erase-$((1+1))-set\r");
-  ASSERT_TRUE(s.WaitFor("erase-2-set"));
-  // The first exit only warns of the stopped job; the second ends it.
-  s.Send("exit\r");
-  ASSERT_TRUE(s.WaitFor("stopped jobs"));
-  s.Send("exit\r");
-  EXPECT_NE(s.WaitExit(), -1);
-  ASSERT_TRUE(s.WaitUntil(
-      [&] {
-        std::ifstream stat("/proc/" + std::to_string(varncfg) + "/stat");
-        std::string pid, name, state;
-        return !(stat >> pid >> name >> state) || state == "Z";
-      },
-      "VARNCFG to end"));
-  s.Settle();
-  EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18);
-  EXPECT_FALSE(s.AltScreen());
-  EXPECT_EQ(s.Screen().find(MainMenu), std::string::npos) << s.Screen();
+  const struct {
+    int stop;
+    bool leaveTheShell;  // else kill %1
+  } cases[] = {{SIGTSTP, true}, {SIGTSTP, false}, {SIGSTOP, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.stop)) + (c.leaveTheShell ? ", exit" : ", kill %1"));
+    Scratch dir;
+    testing_support::PtyOptions options = Varncfg(dir);
+    InAJobControlShell(options);
+    PtySession s(options);
+    ASSERT_NE(s.ModesBefore().c_cc[VERASE], 0x18);
+    const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
+    ASSERT_GT(varncfg, 0);
+    ::kill(varncfg, c.stop);
+    if (c.stop == SIGTSTP) {
+      ASSERT_TRUE(StoppedAndGivenBack(s));
+    } else {
+      ASSERT_TRUE(s.WaitFor("Stopped"));
+    }
+    ASSERT_TRUE(s.WaitUntil([&] { return !RawModes(s.ModesNow()); }, "the shell's own modes"));
+    s.Send("clear; stty erase '^X'; echo erase-$((1+1))-set\r");
+    ASSERT_TRUE(s.WaitFor("erase-2-set"));
+    if (c.leaveTheShell) {
+      // The first exit only warns of the stopped job; the second ends it.
+      s.Send("exit\r");
+      ASSERT_TRUE(s.WaitFor("stopped jobs"));
+      s.Send("exit\r");
+      EXPECT_NE(s.WaitExit(), -1);
+    } else {
+      s.Send("clear; kill %1\r");
+    }
+    ASSERT_TRUE(s.WaitUntil(
+        [&] {
+          std::ifstream stat("/proc/" + std::to_string(varncfg) + "/stat");
+          std::string pid, name, state;
+          return !(stat >> pid >> name >> state) || state == "Z";
+        },
+        "VARNCFG to end"));
+    s.Settle();
+    EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18);
+    // The alternate screen, where kill -STOP left it, stays the shell's.
+    EXPECT_EQ(s.AltScreen(), c.stop == SIGSTOP);
+    EXPECT_EQ(s.Screen().find(MainMenu), std::string::npos) << s.Screen();
+    if (!c.leaveTheShell) {
+      s.Send("stty -a | grep -o 'erase = [^;]*'\r");
+      EXPECT_TRUE(s.WaitFor("erase = ^X"));
+      s.Send("exit\r");
+      EXPECT_NE(s.WaitExit(), -1);
+    }
+  }
 }
 
 // A program sets O_NONBLOCK on the terminal (standard input, output and
