@@ -100,8 +100,23 @@ void ReapGroup(pid_t group) {
   }
 }
 
+// The test process as the subreaper of its descendants for as long as the
+// object lives.
+class Subreaper {
+ public:
+  Subreaper() : on_(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) {}
+  ~Subreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  Subreaper(const Subreaper&) = delete;
+  Subreaper& operator=(const Subreaper&) = delete;
+  bool on() const { return on_; }
+
+ private:
+  bool on_;
+};
+
 TEST(EndDuringAJob, TheTerminalIsGivenBackOnceTheJobHasEnded) {
-  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const Subreaper subreaper;
+  ASSERT_TRUE(subreaper.on());
   for (const Row& row : Rows) {
     SCOPED_TRACE(row.name);
     Scratch dir;
@@ -170,7 +185,6 @@ TEST(EndDuringAJob, TheTerminalIsGivenBackOnceTheJobHasEnded) {
     if (!gone) ::kill(shell[0], SIGKILL);
     ReapGroup(job);
   }
-  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // VARNCFG stopped with kill -STOP while the Alt-Z shell runs a job: the
