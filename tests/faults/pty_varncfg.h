@@ -3,6 +3,7 @@
 // read back through libvterm.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -63,6 +64,16 @@ inline void InAJobControlShell(testing_support::PtyOptions& options) {
   options.args = {"--norc", "--noprofile", "-i"};
   options.errorsOnTerminal = true;  // the shell's prompt
   options.moreEnv = {"PS1=$ "};
+}
+
+// VARNCFG, started from the job-control shell, has been told to end: once
+// it is gone the shell has the terminal again, sees exit status 0 and ends.
+inline void ExpectTheShellSeesACleanEnd(PtySession& s) {
+  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
+  s.Send("echo status-$?-\r");
+  EXPECT_TRUE(s.WaitFor("status-0-"));
+  s.Send("exit\r");
+  EXPECT_NE(s.WaitExit(), -1);
 }
 
 }  // namespace faults

@@ -109,11 +109,7 @@ TEST(TerminalControl, JobControlShellStopBgAndFg) {
   ASSERT_TRUE(s.WaitForGone(BarOnOptions));
   // Keys typed before VARNCFG has ended are dropped with its own: type on
   // once the shell is alone again.
-  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
-  s.Send("echo status-$?-\r");
-  EXPECT_TRUE(s.WaitFor("status-0-"));
-  s.Send("exit\r");
-  EXPECT_NE(s.WaitExit(), -1);
+  ExpectTheShellSeesACleanEnd(s);
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& what) {
@@ -233,11 +229,7 @@ TEST(TerminalControl, StoppedDuringAltZAndContinuedLeavesTheTerminalToTheShell) 
   ASSERT_TRUE(s.WaitFor(BarOnOptions));
   s.Send(term::Esc);
   ASSERT_TRUE(s.WaitForGone(BarOnOptions));
-  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
-  s.Send("echo status-$?-\r");
-  EXPECT_TRUE(s.WaitFor("status-0-"));
-  s.Send("exit\r");
-  EXPECT_NE(s.WaitExit(), -1);
+  ExpectTheShellSeesACleanEnd(s);
 }
 
 // `command` (VARNCFG, or what execs it) typed into the job-control shell,
@@ -349,11 +341,7 @@ TEST(TerminalControl, StoppedDuringAltZAndBroughtBackByFgGivesTheShellBack) {
     s.Send("exit\r");
     ASSERT_TRUE(s.WaitFor(BarOnPaths));
     s.Send(term::Esc);
-    ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
-    s.Send("echo status-$?-\r");
-    EXPECT_TRUE(s.WaitFor("status-0-"));
-    s.Send("exit\r");
-    EXPECT_NE(s.WaitExit(), -1);
+    ExpectTheShellSeesACleanEnd(s);
   }
 }
 
@@ -429,11 +417,7 @@ TEST(TerminalControl, AStopStartedIgnoredStaysIgnored) {
   ASSERT_TRUE(s.WaitFor(BarOnOptions));
   EXPECT_TRUE(s.AltScreen());
   s.Send(term::Esc);
-  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
-  s.Send("echo status-$?-\r");
-  EXPECT_TRUE(s.WaitFor("status-0-"));
-  s.Send("exit\r");
-  EXPECT_NE(s.WaitExit(), -1);
+  ExpectTheShellSeesACleanEnd(s);
 }
 
 // The user changes the terminal's modes while VARNCFG is stopped (stty

@@ -174,11 +174,7 @@ TEST(SlowLine, AStopLeavesNoAnswerForTheShell) {
   s.Send("fg\r");
   ASSERT_TRUE(s.WaitFor(MainMenu));
   s.Send(term::Esc);
-  ASSERT_TRUE(s.WaitUntil([&] { return ChildrenOf(s.pid()).empty(); }, "VARNCFG to end"));
-  s.Send("echo status-$?-\r");
-  EXPECT_TRUE(s.WaitFor("status-0-"));
-  s.Send("exit\r");
-  EXPECT_NE(s.WaitExit(), -1);
+  ExpectTheShellSeesACleanEnd(s);
 }
 
 // A terminal that takes output slowly: the line to it is full and, non-
