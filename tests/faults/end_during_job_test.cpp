@@ -36,25 +36,6 @@ constexpr const char* Sentence = "Use the EXIT command to return to VARNCFG.";
 
 // Fields 3 (state), 5 (process group) and 8 (the terminal's foreground
 // group) of /proc/<pid>/stat; state 0 when the process is gone.
-struct ProcStat {
-  char state = 0;
-  pid_t group = 0;
-  pid_t foreground = 0;
-};
-
-ProcStat StatOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ProcStat stat;
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return stat;
-  std::istringstream rest(text.substr(close + 1));
-  pid_t parent = 0, session = 0;
-  int tty = 0;
-  rest >> stat.state >> parent >> stat.group >> session >> tty >> stat.foreground;
-  return stat;
-}
-
 // The name of the program process `pid` runs.
 std::string CommandOf(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/comm");

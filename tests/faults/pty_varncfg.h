@@ -40,21 +40,40 @@ inline std::vector<pid_t> ChildrenOf(pid_t parent) {
   return children;
 }
 
-// The foreground process group of the terminal `pid` has as its
-// controlling terminal, from /proc; -1 if it cannot be read.
-inline pid_t TerminalForegroundOf(pid_t pid) {
+// What /proc/<pid>/stat tells of a process; state 0 where it cannot be
+// read (the process is gone).
+struct ProcStat {
+  char state = 0;
+  pid_t parent = 0;
+  pid_t group = 0;
+  pid_t foreground = -1;  // of its controlling terminal
+};
+
+inline ProcStat StatOf(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(in, stat);
+  std::string text;
+  std::getline(in, text);
+  ProcStat stat;
   // After the name in parentheses (which may hold anything, ")" too):
   // state, parent, group, session, terminal, foreground group.
-  const std::size_t end = stat.rfind(')');
-  if (end == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(end + 1));
-  std::string state;
-  long parent = 0, group = 0, session = 0, terminal = 0, foreground = -1;
-  if (!(fields >> state >> parent >> group >> session >> terminal >> foreground)) return -1;
-  return static_cast<pid_t>(foreground);
+  const std::size_t end = text.rfind(')');
+  if (end == std::string::npos) return stat;
+  std::istringstream fields(text.substr(end + 1));
+  long session = 0, terminal = 0;
+  char state = 0;
+  pid_t parent = 0, group = 0, foreground = -1;
+  if (!(fields >> state >> parent >> group >> session >> terminal >> foreground)) return stat;
+  return {state, parent, group, foreground};
+}
+
+// The foreground process group of the terminal `pid` has as its
+// controlling terminal; -1 if it cannot be read.
+inline pid_t TerminalForegroundOf(pid_t pid) { return StatOf(pid).foreground; }
+
+// The process has ended: gone, or waiting to be reaped.
+inline bool Ended(pid_t pid) {
+  const char state = StatOf(pid).state;
+  return state == 0 || state == 'Z';
 }
 
 // Runs an interactive bash with the prompt "$ " in place of the program;

@@ -172,10 +172,7 @@ TEST(TerminalControl, AStoppedAltZShellIsNeverLeftHoldingTheKeyboard) {
 bool Zombie(pid_t parent) {
   const std::vector<pid_t> children = ChildrenOf(parent);
   if (children.size() != 1) return false;
-  std::ifstream stat("/proc/" + std::to_string(children[0]) + "/stat");
-  std::string pid, name, state;
-  stat >> pid >> name >> state;
-  return state == "Z";
+  return StatOf(children[0]).state == 'Z';
 }
 
 // VARNCFG itself is stopped from elsewhere while the Alt-Z shell runs: the
@@ -420,6 +417,17 @@ TEST(TerminalControl, AStopStartedIgnoredStaysIgnored) {
   ExpectTheShellSeesACleanEnd(s);
 }
 
+// VARNCFG, started from the job-control shell, is stopped by `stop`
+// (kill -TSTP gives the terminal back, kill -STOP leaves it as VARNCFG had
+// it); the shell, its own modes back, sets erase to ^X.
+bool StoppedAndEraseSetByTheShell(PtySession& s, pid_t varncfg, int stop) {
+  ::kill(varncfg, stop);
+  if (stop == SIGTSTP ? !StoppedAndGivenBack(s) : !s.WaitFor("Stopped")) return false;
+  if (!s.WaitUntil([&] { return !RawModes(s.ModesNow()); }, "the shell's own modes")) return false;
+  s.Send("clear; stty erase '^X'; echo erase-$((1+1))-set\r");
+  return s.WaitFor("erase-2-set");
+}
+
 // The user changes the terminal's modes while VARNCFG is stopped (stty
 // erase), by kill -TSTP (the terminal given back) or kill -STOP (the shell
 // takes it as VARNCFG had it): those are the modes in force after fg, and
@@ -434,15 +442,7 @@ TEST(TerminalControl, ModesChangedWhileStoppedStayInForce) {
     ASSERT_NE(s.ModesBefore().c_cc[VERASE], 0x18);
     const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
     ASSERT_GT(varncfg, 0);
-    ::kill(varncfg, stop);
-    if (stop == SIGTSTP) {
-      ASSERT_TRUE(StoppedAndGivenBack(s));
-    } else {
-      ASSERT_TRUE(s.WaitFor("Stopped"));
-    }
-    ASSERT_TRUE(s.WaitUntil([&] { return !RawModes(s.ModesNow()); }, "the shell's own modes"));
-    s.Send("clear; stty erase '^X'; echo erase-$((1+1))-set\r");
-    ASSERT_TRUE(s.WaitFor("erase-2-set"));
+    ASSERT_TRUE(StoppedAndEraseSetByTheShell(s, varncfg, stop));
     s.Send("fg\r");
     ASSERT_TRUE(s.WaitUntil(
         [&] { return RawModes(s.ModesNow()) && s.Screen().find(MainMenu) != std::string::npos; },
@@ -477,15 +477,7 @@ TEST(TerminalControl, AnEndWhileStoppedLeavesTheTerminalAsTheUserSetIt) {
     ASSERT_NE(s.ModesBefore().c_cc[VERASE], 0x18);
     const pid_t varncfg = StartedFromAJobControlShell(s, std::string(VARN_BUILD_DIR) + "/varncfg");
     ASSERT_GT(varncfg, 0);
-    ::kill(varncfg, c.stop);
-    if (c.stop == SIGTSTP) {
-      ASSERT_TRUE(StoppedAndGivenBack(s));
-    } else {
-      ASSERT_TRUE(s.WaitFor("Stopped"));
-    }
-    ASSERT_TRUE(s.WaitUntil([&] { return !RawModes(s.ModesNow()); }, "the shell's own modes"));
-    s.Send("clear; stty erase '^X'; echo erase-$((1+1))-set\r");
-    ASSERT_TRUE(s.WaitFor("erase-2-set"));
+    ASSERT_TRUE(StoppedAndEraseSetByTheShell(s, varncfg, c.stop));
     if (c.leaveTheShell) {
       // The first exit only warns of the stopped job; the second ends it.
       s.Send("exit\r");
@@ -495,13 +487,7 @@ TEST(TerminalControl, AnEndWhileStoppedLeavesTheTerminalAsTheUserSetIt) {
     } else {
       s.Send("clear; kill %1\r");
     }
-    ASSERT_TRUE(s.WaitUntil(
-        [&] {
-          std::ifstream stat("/proc/" + std::to_string(varncfg) + "/stat");
-          std::string pid, name, state;
-          return !(stat >> pid >> name >> state) || state == "Z";
-        },
-        "VARNCFG to end"));
+    ASSERT_TRUE(s.WaitUntil([&] { return Ended(varncfg); }, "VARNCFG to end"));
     s.Settle();
     EXPECT_EQ(s.ModesNow().c_cc[VERASE], 0x18);
     // The alternate screen, where kill -STOP left it, stays the shell's.
