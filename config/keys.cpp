@@ -31,25 +31,31 @@ bool ParseNumber(const std::string& text, std::int64_t& number) {
 
 }  // namespace
 
+bool ReadShortNumber(std::string_view text, std::size_t& n) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != text.npos) {
+    return false;
+  }
+  n = 0;
+  for (char digit : text) n = n * 10 + static_cast<std::size_t>(digit - '0');
+  return true;
+}
+
 std::string ResolveKey(std::string_view key, const Document& document, KeyRef& ref) {
   ref = {};
   if (key.substr(0, SchedulePrefix.size()) == SchedulePrefix) {
     const std::string_view rest = key.substr(SchedulePrefix.size());
     const std::size_t dot = rest.find('.');
-    const std::string number(rest.substr(0, dot));
-    std::int64_t n = 0;
-    if (dot == std::string_view::npos || number.empty() || number.size() > 6 ||
-        number.find_first_not_of("0123456789") != std::string::npos ||
-        (n = std::strtoll(number.c_str(), nullptr, 10)) < 1) {
+    std::size_t n = 0;
+    if (dot == std::string_view::npos || !ReadShortNumber(rest.substr(0, dot), n) || n < 1) {
       return "unknown key; schedule fields are named schedule.N.FIELD, N from 1";
     }
     const int field = FindField(ScheduleLayout(), rest.substr(dot + 1));
     if (field < 0) return "unknown key";
-    if (static_cast<std::size_t>(n) > document.schedule.size()) {
+    if (n > document.schedule.size()) {
       return "no such entry; SCHEDULE.DAT holds " + std::to_string(document.schedule.size()) +
              (document.schedule.size() == 1 ? " entry" : " entries");
     }
-    ref = {true, static_cast<std::size_t>(n - 1), static_cast<std::size_t>(field)};
+    ref = {true, n - 1, static_cast<std::size_t>(field)};
     return "";
   }
   const int field = FindField(ConfigLayout(), key);

@@ -16,6 +16,10 @@ struct KeyRef {
   std::size_t field = 0;
 };
 
+// A number written as one to six decimal digits (an entry number, a count
+// of seconds) into `n`; false for any other text.
+bool ReadShortNumber(std::string_view text, std::size_t& n);
+
 // "" and the reference, or the reason the key names no field of `document`.
 std::string ResolveKey(std::string_view key, const Document& document, KeyRef& ref);
 

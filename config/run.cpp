@@ -130,10 +130,8 @@ class Command {
   int DeleteSchedule(const std::string& number) {
     if (int status = Load(LockMode::Exclusive)) return status;
     Document document = DescribeFiles(old_.config, old_.schedule);
-    const bool digits = !number.empty() && number.size() <= 6 &&
-                        number.find_first_not_of("0123456789") == std::string::npos;
-    const std::size_t n = digits ? std::strtoul(number.c_str(), nullptr, 10) : 0;
-    if (!RemoveEntry(document, n)) {
+    std::size_t n = 0;
+    if (!ReadShortNumber(number, n) || !RemoveEntry(document, n)) {
       return Say("delete-schedule " + number + ": no such entry; " +
                  Where(records::ScheduleFileName) + " holds " +
                  std::to_string(document.schedule.size()) +
@@ -367,12 +365,11 @@ int Run(const std::vector<std::string>& args, const Streams& streams,
       continue;
     }
     if (arg == "--wait") {
-      const std::string seconds = at + 1 < args.size() ? args[at + 1] : "";
-      if (seconds.empty() || seconds.size() > 6 ||
-          seconds.find_first_not_of("0123456789") != std::string::npos) {
+      std::size_t seconds = 0;
+      if (at + 1 == args.size() || !ReadShortNumber(args[at + 1], seconds)) {
         return UsageFailure(streams, "--wait needs a number of seconds");
       }
-      waitSeconds = std::atoi(seconds.c_str());
+      waitSeconds = static_cast<int>(seconds);
       at += 2;
       continue;
     }
