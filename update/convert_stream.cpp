@@ -55,7 +55,7 @@ StreamResult ConvertStream(int in, records::FileWriter& out, std::uint8_t areata
         startedUpTo = out.written();
       }
     }
-    if (got < chunkBytes) return {0, false, got % records::ScheduleRecordRev0Size};
+    if (got < chunkBytes) return {0, false, TrailingBytes(got)};
   }
 }
 
