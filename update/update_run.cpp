@@ -145,17 +145,17 @@ class UpdateRun {
     return records::ScheduleFileName;
   }
 
-  int Fail(const char* name, int error) {
-    std::fflush(console_.out);
-    std::fprintf(console_.err, "%s: %s\n", name, records::ErrorText(error).c_str());
-    std::fflush(console_.err);
-    return 1;
-  }
+  int Fail(const char* name, int error) { return Tell(name, records::ErrorText(error)); }
 
   int FailTrailing(std::size_t trailing) {
+    return Tell(records::ScheduleFileName,
+                std::to_string(trailing) + " bytes after the last whole record");
+  }
+
+  // "NAME: text" on the error stream, after what the output holds so far.
+  int Tell(const char* name, const std::string& text) {
     std::fflush(console_.out);
-    std::fprintf(console_.err, "%s: %zu bytes after the last whole record\n",
-                 records::ScheduleFileName, trailing);
+    std::fprintf(console_.err, "%s: %s\n", name, text.c_str());
     std::fflush(console_.err);
     return 1;
   }
