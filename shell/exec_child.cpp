@@ -185,6 +185,13 @@ bool StoppedByJobControl() {
   return stop.sa_handler == SIG_DFL && getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
 }
 
+// The child's process group `group` continued, with the terminal handed
+// on to it where `foreground`, as last read, is this program's group.
+void ContinueInForeground(pid_t group, pid_t foreground) {
+  if (foreground == getpgrp()) platform::SetForeground(STDIN_FILENO, group);
+  kill(-group, SIGCONT);
+}
+
 void PassOnStop(pid_t child) {
   const pid_t group = getpgid(child);
   const pid_t own = getpgrp();
@@ -200,8 +207,7 @@ void PassOnStop(pid_t child) {
       if (foreground < 0 || foreground == own || foreground == group) break;
     }
   }
-  if (tcgetpgrp(STDIN_FILENO) == own) platform::SetForeground(STDIN_FILENO, group);
-  kill(-group, SIGCONT);
+  ContinueInForeground(group, tcgetpgrp(STDIN_FILENO));
 }
 
 // This program was stopped (kill -TSTP, kill -STOP) and continued while the
@@ -219,8 +225,7 @@ bool ForegroundBackToChild(pid_t child) {
   if (group <= 0 || group == own) return true;
   const pid_t foreground = tcgetpgrp(STDIN_FILENO);
   if (foreground >= 0 && foreground != group && foreground != own) return false;
-  if (foreground == own) platform::SetForeground(STDIN_FILENO, group);
-  kill(-group, SIGCONT);
+  ContinueInForeground(group, foreground);
   return true;
 }
 
