@@ -13,15 +13,7 @@ namespace {
 constexpr const char* NoValue = "(raw)";
 constexpr const char* NoBytes = "(none)";
 
-std::string Hex(const Bytes& bytes) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  std::string text;
-  for (std::uint8_t b : bytes) {
-    text += Digits[b >> 4];
-    text += Digits[b & 15];
-  }
-  return text;
-}
+std::string Hex(const Bytes& bytes) { return HexText(bytes, 0, bytes.size()); }
 
 std::string Shown(const std::optional<Value>& value, const Field& field) {
   return value ? PlainValue(*value, field.hex) : NoValue;

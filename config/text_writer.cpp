@@ -13,17 +13,6 @@ constexpr const char* Heading =
 // Bytes of the schedule's tail per line: one entry each.
 constexpr std::size_t TailLineLength = 115;
 
-std::string Hex(const Bytes& bytes, std::size_t from, std::size_t to) {
-  static constexpr char digits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(2 * (to - from));
-  for (std::size_t i = from; i < to; ++i) {
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 0x0F];
-  }
-  return text;
-}
-
 std::string BasicString(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
@@ -73,12 +62,23 @@ void WriteRaw(std::string& out, const std::string& table, const char* where, con
   out += std::string("# bytes no field above shows, by offset in ") + where +
          ", in hex; kept as they were\n";
   for (const RawChunk& chunk : record.raw) {
-    out +=
-        std::to_string(chunk.offset) + " = \"" + Hex(chunk.bytes, 0, chunk.bytes.size()) + "\"\n";
+    out += std::to_string(chunk.offset) + " = \"" + HexText(chunk.bytes, 0, chunk.bytes.size()) +
+           "\"\n";
   }
 }
 
 }  // namespace
+
+std::string HexText(const Bytes& bytes, std::size_t from, std::size_t to) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(2 * (to - from));
+  for (std::size_t i = from; i < to; ++i) {
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 0x0F];
+  }
+  return text;
+}
 
 std::string TomlValue(const Value& value, bool hex) {
   switch (value.type) {
@@ -140,7 +140,7 @@ std::string WriteText(const Document& document) {
     out += "tail = [\n";
     for (std::size_t at = 0; at < document.scheduleTail.size(); at += TailLineLength) {
       const std::size_t end = std::min(document.scheduleTail.size(), at + TailLineLength);
-      out += "  \"" + Hex(document.scheduleTail, at, end) + "\",\n";
+      out += "  \"" + HexText(document.scheduleTail, at, end) + "\",\n";
     }
     out += "]\n";
   }

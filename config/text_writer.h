@@ -15,5 +15,8 @@ std::string TomlValue(const Value& value, bool hex);
 // One value as get prints it and set takes it: texts as they are, lists
 // joined by ", ".
 std::string PlainValue(const Value& value, bool hex);
+// The bytes [from, to) of `bytes` as the text writes raw bytes: pairs of
+// upper-case hex digits.
+std::string HexText(const Bytes& bytes, std::size_t from, std::size_t to);
 
 }  // namespace config
