@@ -50,12 +50,10 @@ std::string KeysForClick(const toolkit::MenuHeader& window, const toolkit::KeyOr
   if (!toolkit::ClickIn(in, window.x + 3, window.y + 2, 32, 16)) return {};
   const int toColumn = (in.col - window.x - 3) / 2;
   const int toRow = in.row - window.y - 2;
-  std::string keys = toColumn >= column
-                         ? toolkit::ExtendedKeys(toolkit::ScanRight, toColumn - column)
-                         : toolkit::ExtendedKeys(toolkit::ScanLeft, column - toColumn);
-  keys += toolkit::BarSteps(row, toRow);
-  keys.push_back(static_cast<char>(toolkit::KeyEnter));
-  return keys;
+  const std::string keys = toColumn >= column
+                               ? toolkit::ExtendedKeys(toolkit::ScanRight, toColumn - column)
+                               : toolkit::ExtendedKeys(toolkit::ScanLeft, column - toColumn);
+  return keys + toolkit::MoveThenEnter(row, toRow);
 }
 
 }  // namespace

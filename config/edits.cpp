@@ -1,6 +1,7 @@
 #include "config/edits.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "config/keys.h"
 #include "records/config_record.h"
@@ -106,10 +107,9 @@ std::string Apply(Document& document, const Change& change) {
   // becomes weekly starts on Sunday), seven days make it daily.
   const std::string key = field.key;
   if (key == "when") {
-    const Bytes before = TrialBytes(layout, record);
-    Bytes stepped = before;
-    PutRule(stepped, records::StepToKind(RuleAt(before), records::KindOf(RuleAt(bytes))));
-    bytes = stepped;
+    Bytes stepped = TrialBytes(layout, record);
+    PutRule(stepped, records::StepToKind(RuleAt(stepped), records::KindOf(RuleAt(bytes))));
+    bytes = std::move(stepped);
   } else if (key == "days") {
     PutRule(bytes, records::SettleWeekdays(RuleAt(bytes)));
   }

@@ -246,11 +246,6 @@ TEST(Mouse, GroupsAreToggledByTheirLetters) {
   ExpectSameRun(steps, "groups");
 }
 
-TEST(Dump, Screens) {
-  const Outcome o = RunProgram({{Esc}}, false);
-  for (const auto& s : o.screens) std::printf("%s\n", s.c_str());
-}
-
 const std::string Home = Ext(0x47), End = Ext(0x4F);
 
 // Type: rows 7 to 15, columns 13 to 27. Options: rows 11 to 15, columns 13
