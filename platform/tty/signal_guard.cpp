@@ -3,8 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <initializer_list>
-
 namespace platform::tty::signal_guard {
 
 namespace {
@@ -104,20 +102,18 @@ void StopProcess() {
 
 namespace {
 
-sigset_t WakeSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : {SIGCONT, SIGWINCH, SIGTSTP}) sigaddset(&set, sig);
-  return set;
-}
+// What the program's wait lets in: a continue, a resize and a stop asked.
+constexpr int WakeSignalList[] = {SIGCONT, SIGWINCH, SIGTSTP};
 
 }  // namespace
 
 WakeSignalsHeld::WakeSignalsHeld() {
-  const sigset_t set = WakeSignals();
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : WakeSignalList) sigaddset(&set, sig);
   sigprocmask(SIG_BLOCK, &set, &found_);
   unheld_ = found_;
-  for (int sig : {SIGCONT, SIGWINCH, SIGTSTP}) sigdelset(&unheld_, sig);
+  for (int sig : WakeSignalList) sigdelset(&unheld_, sig);
 }
 
 WakeSignalsHeld::~WakeSignalsHeld() { sigprocmask(SIG_SETMASK, &found_, nullptr); }
